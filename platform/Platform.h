@@ -1,0 +1,386 @@
+// Platform.h: the one seam between Vennik and the window system.
+//
+// Everything above platform/ talks to Windows only through these declarations.
+// Two backends implement them and are chosen at link time:
+//   platform/win32  forwards to the real Win32 API (the Windows builds);
+//   platform/sim    a simulated desktop in virtual time (the native Linux build).
+//
+// The names follow the Windows operations they stand for, so that the code above
+// reads like the program it is. Where a Windows name is a macro in the system
+// headers (CreateWindowEx, MessageBox, ...) the seam uses a name of its own with
+// the text encoding in it: "Utf8" takes our own UTF-8 text, "A" means the bytes of
+// the system's ANSI code page (932 on the target system).
+//
+// Values of messages, styles and flags are the documented Windows values; the
+// simulated desktop honours the same numbers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// ---------------------------------------------------------------- handles
+// Opaque handles; the value 0 means none. Distinct types so that a region can
+// never be passed where a window is expected.
+enum class Hwnd : std::uintptr_t {};
+enum class Hrgn : std::uintptr_t {};
+enum class Hbitmap : std::uintptr_t {};
+enum class Hicon : std::uintptr_t {};
+enum class Hmenu : std::uintptr_t {};
+enum class Hdc : std::uintptr_t {};
+
+inline constexpr Hwnd kNoWindow{};
+inline constexpr Hrgn kNoRegion{};
+inline constexpr Hbitmap kNoBitmap{};
+inline constexpr Hicon kNoIcon{};
+inline constexpr Hmenu kNoMenu{};
+inline constexpr Hdc kNoDc{};
+
+// Special insert-after values of SetWindowPos.
+inline constexpr Hwnd kHwndTop{0};
+inline constexpr Hwnd kHwndTopMost{static_cast<std::uintptr_t>(-1)};
+inline constexpr Hwnd kHwndNoTopMost{static_cast<std::uintptr_t>(-2)};
+
+template <class H>
+constexpr std::uintptr_t Raw(H h) noexcept {
+    return static_cast<std::uintptr_t>(h);
+}
+
+// ---------------------------------------------------------------- scalars
+using Msg = std::uint32_t;
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+// A colour as the platform's pixel read returns it: 0x00BBGGRR.
+using Color = std::uint32_t;
+inline constexpr Color kInvalidColor = 0xFFFFFFFFu;  // read outside a bitmap
+constexpr Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
+    return static_cast<Color>(r) | (static_cast<Color>(g) << 8) | (static_cast<Color>(b) << 16);
+}
+
+struct Point {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+};
+
+// Right and bottom edges are exclusive, as on Windows.
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+constexpr LParam MakeLParam(std::int32_t lo, std::int32_t hi) noexcept {
+    return static_cast<LParam>(static_cast<std::int32_t>(
+        (static_cast<std::uint32_t>(lo) & 0xFFFFu) | (static_cast<std::uint32_t>(hi) << 16)));
+}
+constexpr std::uint32_t LoWord(std::uintptr_t v) noexcept { return static_cast<std::uint32_t>(v & 0xFFFFu); }
+constexpr std::uint32_t HiWord(std::uintptr_t v) noexcept { return static_cast<std::uint32_t>((v >> 16) & 0xFFFFu); }
+
+// ---------------------------------------------------------------- messages
+inline constexpr Msg kWmNull = 0x0000;
+inline constexpr Msg kWmCreate = 0x0001;
+inline constexpr Msg kWmDestroy = 0x0002;
+inline constexpr Msg kWmMove = 0x0003;
+inline constexpr Msg kWmSize = 0x0005;
+inline constexpr Msg kWmActivate = 0x0006;
+inline constexpr Msg kWmPaint = 0x000F;
+inline constexpr Msg kWmClose = 0x0010;
+inline constexpr Msg kWmQueryEndSession = 0x0011;
+inline constexpr Msg kWmQuit = 0x0012;
+inline constexpr Msg kWmEraseBkgnd = 0x0014;
+inline constexpr Msg kWmEndSession = 0x0016;
+inline constexpr Msg kWmShowWindow = 0x0018;
+inline constexpr Msg kWmSetIcon = 0x0080;
+inline constexpr Msg kWmNcCreate = 0x0081;
+inline constexpr Msg kWmNcDestroy = 0x0082;
+inline constexpr Msg kWmCommand = 0x0111;
+inline constexpr Msg kWmSysCommand = 0x0112;
+inline constexpr Msg kWmTimer = 0x0113;
+inline constexpr Msg kWmMouseMove = 0x0200;
+inline constexpr Msg kWmLButtonDown = 0x0201;
+inline constexpr Msg kWmLButtonUp = 0x0202;
+inline constexpr Msg kWmLButtonDblClk = 0x0203;
+inline constexpr Msg kWmRButtonDown = 0x0204;
+inline constexpr Msg kWmRButtonUp = 0x0205;
+inline constexpr Msg kWmRButtonDblClk = 0x0206;
+inline constexpr Msg kWmMButtonDown = 0x0207;
+inline constexpr Msg kWmMButtonUp = 0x0208;
+inline constexpr Msg kWmMButtonDblClk = 0x0209;
+inline constexpr Msg kWmUser = 0x0400;
+
+// WM_SYSCOMMAND command types (the low four bits are the system's own).
+inline constexpr WParam kScClose = 0xF060;
+// WM_SETICON kinds.
+inline constexpr WParam kIconSmall = 0;
+inline constexpr WParam kIconBig = 1;
+// Button notification carried by WM_COMMAND in the high word of wParam.
+inline constexpr std::uint32_t kBnClicked = 0;
+// Dialog results / command identifiers.
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+inline constexpr int kIdYes = 6;
+inline constexpr int kIdNo = 7;
+
+// ---------------------------------------------------------------- styles
+inline constexpr std::uint32_t kWsPopup = 0x80000000u;
+inline constexpr std::uint32_t kWsChild = 0x40000000u;
+inline constexpr std::uint32_t kWsMinimize = 0x20000000u;
+inline constexpr std::uint32_t kWsVisible = 0x10000000u;
+inline constexpr std::uint32_t kWsDisabled = 0x08000000u;
+inline constexpr std::uint32_t kWsClipSiblings = 0x04000000u;
+inline constexpr std::uint32_t kWsClipChildren = 0x02000000u;
+inline constexpr std::uint32_t kWsMaximize = 0x01000000u;
+inline constexpr std::uint32_t kWsCaption = 0x00C00000u;
+inline constexpr std::uint32_t kWsBorder = 0x00800000u;
+inline constexpr std::uint32_t kWsSysMenu = 0x00080000u;
+inline constexpr std::uint32_t kWsThickFrame = 0x00040000u;
+inline constexpr std::uint32_t kWsMinimizeBox = 0x00020000u;
+inline constexpr std::uint32_t kWsMaximizeBox = 0x00010000u;
+
+inline constexpr std::uint32_t kWsExTopMost = 0x00000008u;
+inline constexpr std::uint32_t kWsExToolWindow = 0x00000080u;
+inline constexpr std::uint32_t kWsExAppWindow = 0x00040000u;
+
+inline constexpr int kGwlStyle = -16;
+inline constexpr int kGwlExStyle = -20;
+
+// ShowWindow commands.
+inline constexpr int kSwHide = 0;
+inline constexpr int kSwShowNormal = 1;
+inline constexpr int kSwShowMinimized = 2;
+inline constexpr int kSwShowMaximized = 3;
+inline constexpr int kSwShowNoActivate = 4;
+inline constexpr int kSwShow = 5;
+inline constexpr int kSwMinimize = 6;
+inline constexpr int kSwShowMinNoActive = 7;
+inline constexpr int kSwShowNa = 8;
+inline constexpr int kSwRestore = 9;
+inline constexpr int kSwShowDefault = 10;
+
+// SetWindowPos flags.
+inline constexpr std::uint32_t kSwpNoSize = 0x0001;
+inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoZOrder = 0x0004;
+inline constexpr std::uint32_t kSwpNoRedraw = 0x0008;
+inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
+inline constexpr std::uint32_t kSwpFrameChanged = 0x0020;
+inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
+inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
+
+// GetSystemMetrics indices.
+inline constexpr int kSmCxScreen = 0;
+inline constexpr int kSmCyScreen = 1;
+
+// ---------------------------------------------------------------- windows
+// The window procedure of a class registered by this program.
+using WndProc = LResult (*)(Hwnd, Msg, WParam, LParam);
+
+// Registers a window class of this program. Registering a name twice is not an
+// error (the first registration stays). Classes have no background brush: each
+// window paints itself.
+bool RegisterWindowClass(const char* className, WndProc proc);
+
+// Creates a window. caption is UTF-8. parentOrOwner is the parent for kWsChild
+// windows and the owner otherwise. userData reaches the window procedure with
+// WM_NCCREATE and WM_CREATE; read it with CreateMessageUserData(lParam).
+Hwnd CreateWindowUtf8(std::uint32_t exStyle, const char* className, std::string_view captionUtf8,
+                      std::uint32_t style, int x, int y, int width, int height, Hwnd parentOrOwner,
+                      void* userData);
+void* CreateMessageUserData(LParam createMessageLParam);
+bool DestroyWindow(Hwnd);
+bool IsWindow(Hwnd);
+bool IsWindowVisible(Hwnd);
+bool ShowWindow(Hwnd, int command);
+bool SetWindowPos(Hwnd, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
+bool GetWindowRect(Hwnd, Rect* out);  // screen coordinates
+bool GetClientRect(Hwnd, Rect* out);  // left and top are 0
+Hwnd GetParent(Hwnd);                 // the parent of a child window
+std::int32_t GetWindowLongA(Hwnd, int index);
+std::int32_t SetWindowLongA(Hwnd, int index, std::int32_t value);  // returns the old value
+bool SetWindowTextUtf8(Hwnd, std::string_view captionUtf8);
+int GetWindowTextLengthA(Hwnd);
+// Copies at most capacity-1 bytes of the caption, in the ANSI code page, and a
+// terminating zero; returns the count copied (0 for an invalid window).
+int GetWindowTextA(Hwnd, char* buffer, int capacity);
+Hwnd FindWindowA(const char* className, const char* title);
+// The next direct child of parent (0 = the desktop: top-level windows) after
+// `after` (0 = the first) whose class is className, in z-order.
+Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* title);
+Hwnd GetForegroundWindow();
+bool SetForegroundWindow(Hwnd);
+bool InvalidateRect(Hwnd, const Rect* rect, bool erase);
+bool UpdateWindow(Hwnd);
+LResult DefWindowProcA(Hwnd, Msg, WParam, LParam);
+
+// ---------------------------------------------------------------- message queue
+struct Message {
+    Hwnd hwnd{};
+    Msg message = 0;
+    WParam wParam = 0;
+    LParam lParam = 0;
+    std::uint32_t time = 0;
+    Point pt{};
+};
+
+bool PostMessageA(Hwnd, Msg, WParam, LParam);
+LResult SendMessageA(Hwnd, Msg, WParam, LParam);
+inline constexpr std::uint32_t kSmtoNormal = 0x0000;
+inline constexpr std::uint32_t kSmtoBlock = 0x0001;
+inline constexpr std::uint32_t kSmtoAbortIfHung = 0x0002;
+// True when the receiver handled the message within timeoutMs; false when it
+// timed out, is hung or the window is invalid.
+bool SendMessageTimeoutA(Hwnd, Msg, WParam, LParam, std::uint32_t flags, std::uint32_t timeoutMs,
+                         LResult* result);
+// Blocks until a message is there; false when it is WM_QUIT.
+bool GetMessageA(Message* out);
+// Takes (remove = true) or looks at the next message; false when there is none.
+bool PeekMessageA(Message* out, bool remove);
+bool TranslateMessage(const Message&);
+LResult DispatchMessageA(const Message&);
+void PostQuitMessage(int exitCode);
+// Blocks until input arrives in this thread's queue or timeoutMs have passed;
+// true when input arrived. Never spins.
+bool WaitForMessage(std::uint32_t timeoutMs);
+
+// Timers post WM_TIMER with wParam = id to the window every `elapse` ms.
+std::uintptr_t SetTimer(Hwnd, std::uintptr_t id, std::uint32_t elapseMs);
+bool KillTimer(Hwnd, std::uintptr_t id);
+
+// Milliseconds since the system started; 32 bits, wraps after 49.7 days.
+std::uint32_t GetTickCount();
+
+// ---------------------------------------------------------------- painting
+// Holds the platform's paint record; the backend keeps its own data in `opaque`.
+struct PaintSession {
+    Hdc dc{};
+    Rect dirty{};
+    alignas(8) unsigned char opaque[128] = {};
+};
+bool BeginPaint(Hwnd, PaintSession* session);
+void EndPaint(Hwnd, PaintSession* session);
+bool FillRect(Hdc, const Rect&, Color);
+bool BitBlt(Hdc dst, int x, int y, int width, int height, Hdc src, int srcX, int srcY);
+
+// ---------------------------------------------------------------- bitmaps and DCs
+// A 24-bit bitmap of width x height from top-down rows of colours.
+Hbitmap CreateBitmap24(int width, int height, const Color* topDownPixels);
+bool DeleteObject(Hbitmap);
+Hdc CreateCompatibleDC();
+// Selects the bitmap into the memory DC; returns the bitmap it held before.
+Hbitmap SelectBitmap(Hdc, Hbitmap);
+bool DeleteDC(Hdc);
+// The colour of one pixel; kInvalidColor outside the selected bitmap.
+Color GetPixel(Hdc, int x, int y);
+
+// ---------------------------------------------------------------- regions
+inline constexpr int kRgnAnd = 1;
+inline constexpr int kRgnOr = 2;
+inline constexpr int kRgnXor = 3;
+inline constexpr int kRgnDiff = 4;
+inline constexpr int kRgnCopy = 5;
+// Results of CombineRgn / GetWindowRgn.
+inline constexpr int kRegionError = 0;
+inline constexpr int kNullRegion = 1;
+inline constexpr int kSimpleRegion = 2;
+inline constexpr int kComplexRegion = 3;
+
+Hrgn CreateRectRgn(int left, int top, int right, int bottom);  // 0 on failure
+int CombineRgn(Hrgn dst, Hrgn a, Hrgn b, int mode);             // kRegionError on failure
+bool DeleteObject(Hrgn);
+// Nonzero on success; the window owns the region from then on.
+int SetWindowRgn(Hwnd, Hrgn, bool redraw);
+// Copies the window's region into `into`; kRegionError when it has none.
+int GetWindowRgn(Hwnd, Hrgn into);
+bool PtInRegion(Hrgn, int x, int y);
+
+// ---------------------------------------------------------------- icons
+// An icon from the bytes of a .ico file (its first image); 0 when unreadable.
+Hicon CreateIconFromIco(const std::uint8_t* data, std::size_t size);
+bool DestroyIcon(Hicon);
+
+// ---------------------------------------------------------------- menus
+Hmenu CreatePopupMenu();
+bool AppendMenuUtf8(Hmenu, std::uint32_t id, std::string_view captionUtf8);
+bool DestroyMenu(Hmenu);
+// Shows the menu at the screen point and returns when it closes: the chosen
+// item's id, 0 when none was chosen. Messages keep being handled meanwhile.
+std::uint32_t TrackPopupMenu(Hmenu, int x, int y, Hwnd owner);
+
+// ---------------------------------------------------------------- message boxes
+inline constexpr std::uint32_t kMbOk = 0x00000000;
+inline constexpr std::uint32_t kMbOkCancel = 0x00000001;
+inline constexpr std::uint32_t kMbYesNo = 0x00000004;
+inline constexpr std::uint32_t kMbIconStop = 0x00000010;
+inline constexpr std::uint32_t kMbIconInformation = 0x00000040;
+int MessageBoxUtf8(Hwnd owner, std::string_view textUtf8, std::string_view captionUtf8,
+                   std::uint32_t flags);
+
+// ---------------------------------------------------------------- the shell
+// The notification-icon record in its earliest layout (88 bytes on 32-bit
+// Windows), laid out as the shell reads it.
+struct NotifyIconRecord {
+    std::uint32_t cbSize = 0;
+    Hwnd hWnd{};
+    std::uint32_t uID = 0;
+    std::uint32_t uFlags = 0;
+    std::uint32_t uCallbackMessage = 0;
+    Hicon hIcon{};
+    char szTip[64] = {};
+};
+inline constexpr std::uint32_t kNimAdd = 0;
+inline constexpr std::uint32_t kNimModify = 1;
+inline constexpr std::uint32_t kNimDelete = 2;
+inline constexpr std::uint32_t kNifMessage = 1;
+inline constexpr std::uint32_t kNifIcon = 2;
+inline constexpr std::uint32_t kNifTip = 4;
+bool Shell_NotifyIconA(std::uint32_t operation, NotifyIconRecord* record);
+
+// The app-bar record (36 bytes on 32-bit Windows).
+struct AppBarRecord {
+    std::uint32_t cbSize = 0;
+    Hwnd hWnd{};
+    std::uint32_t uCallbackMessage = 0;
+    std::uint32_t uEdge = 0;
+    Rect rc{};
+    LParam lParam = 0;
+};
+inline constexpr std::uint32_t kAbmNew = 0;
+inline constexpr std::uint32_t kAbmRemove = 1;
+inline constexpr std::uint32_t kAbmGetState = 4;
+inline constexpr std::uint32_t kAbmGetTaskbarPos = 5;
+inline constexpr WParam kAbnStateChange = 0;
+inline constexpr WParam kAbnPosChanged = 1;
+inline constexpr WParam kAbnFullScreenApp = 2;
+inline constexpr WParam kAbnWindowArrange = 3;
+inline constexpr std::uint32_t kAbsAutoHide = 1;
+inline constexpr std::uint32_t kAbsAlwaysOnTop = 2;
+std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record);
+
+inline constexpr std::uint32_t kEwxLogoff = 0;
+bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason);
+
+// ---------------------------------------------------------------- input and screen
+bool GetCursorPos(Point* out);
+int GetSystemMetrics(int index);
+// How the program was asked to show its first window (a kSw* value).
+int GetStartupShowCommand();
+
+// ---------------------------------------------------------------- text
+// ANSI code page of the system (932 on the target system).
+bool IsDBCSLeadByte(std::uint8_t byte);
+// Upper-cases letters in place for the ANSI code page; trail bytes of
+// double-byte characters are left alone. Returns the length processed.
+std::uint32_t CharUpperBuffA(char* text, std::uint32_t length);
+// Converts exactly: false when any character has no form in the code page
+// (no best-fit replacement, no default character).
+bool Utf8ToAnsi(std::string_view utf8, std::string* ansiOut);
+std::string AnsiToUtf8(std::string_view ansi);
+
+}  // namespace plat
