@@ -1,0 +1,291 @@
+// Desktop.h: the test-facing control of the simulated desktop.
+//
+// The program under test ("our program") sees the desktop only through
+// platform/Platform.h. Tests drive and inspect it through sim::Desktop: they make
+// other programs and their windows, play the user, move virtual time and read
+// what the program left on the screen, in the shell and in its handle tables.
+//
+// Everything runs on the caller's thread in virtual time: no threads, no sleeps,
+// no real clock. One desktop is current at a time; constructing a Desktop makes a
+// fresh one current until it is destroyed (a process-wide default serves calls
+// made when no test has one).
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Faults of the simulation itself, not of Windows. Deliberately not derived from
+// std::exception: a handler in the code under test that catches std::exception
+// must not swallow them. The text is also written to stderr when raised.
+class Error {
+public:
+    explicit Error(std::string what);
+    const char* what() const noexcept { return what_.c_str(); }
+
+private:
+    std::string what_;
+};
+// Our program blocked with nothing ever due: on Windows it would hang forever.
+class Deadlock : public Error {
+    using Error::Error;
+};
+// A blocking call reached the time given to Desktop::StopAt.
+class Stopped : public Error {
+    using Error::Error;
+};
+
+using ProgramId = int;
+inline constexpr ProgramId kOurProgram = 0;    // the code under test
+inline constexpr ProgramId kShellProgram = 1;  // owns the taskbar window
+
+// The window procedure of another program's window.
+using Proc = std::function<plat::LResult(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam)>;
+
+// Colour of window pixels nobody has painted yet.
+inline constexpr plat::Color kUnpainted = 0x00FF00FFu;
+// Colour of the screen where no window is.
+inline constexpr plat::Color kDesktopColor = plat::Rgb(0, 128, 128);
+
+// One message received by another program's window.
+struct LoggedMessage {
+    std::uint32_t time = 0;  // tick when the window procedure received it
+    plat::Hwnd hwnd{};
+    plat::Msg message = 0;
+    plat::WParam wParam = 0;
+    plat::LParam lParam = 0;
+    bool posted = false;  // false: sent
+    friend bool operator==(const LoggedMessage&, const LoggedMessage&) = default;
+};
+
+// Another program's window, as a test asks for it.
+struct WindowSpec {
+    std::string className;
+    std::string captionUtf8;
+    std::uint32_t style = plat::kWsVisible;
+    std::uint32_t exStyle = 0;
+    plat::Rect rect{0, 0, 100, 30};  // in the parent's client coordinates for children
+    plat::Hwnd parentOrOwner{};      // parent for kWsChild, owner otherwise
+    int controlId = 0;               // a child's id (WM_COMMAND from buttons carries it)
+    Proc proc;                       // empty: the built-in behaviour of the class (BuiltinProc)
+};
+
+// The dialog ShowMessageBox built.
+struct MessageBoxDialog {
+    plat::Hwnd dialog{};               // class "#32770"
+    std::vector<plat::Hwnd> buttons;   // class "Button", in z-order
+};
+
+// A MessageBoxUtf8 call of our program.
+struct MessageBoxCall {
+    plat::Hwnd owner{};
+    std::string captionUtf8;
+    std::string textUtf8;
+    std::uint32_t flags = 0;
+    int answer = 0;  // what the call returned
+    std::uint32_t time = 0;
+};
+using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;  // returns the answer
+
+struct ExitRequest {
+    std::uint32_t flags = 0;
+    std::uint32_t reason = 0;
+    std::uint32_t time = 0;
+};
+
+struct MenuItem {
+    std::uint32_t id = 0;
+    std::string captionUtf8;
+    friend bool operator==(const MenuItem&, const MenuItem&) = default;
+};
+// What the user does with an open popup menu: the item picked (0 = none) and how
+// long, in virtual time, the menu stays open before that.
+struct MenuChoice {
+    std::uint32_t id = 0;
+    std::uint32_t openMs = 0;
+};
+using MenuHandler =
+    std::function<MenuChoice(const std::vector<MenuItem>& items, plat::Point at, plat::Hwnd owner)>;
+struct MenuShown {
+    std::vector<MenuItem> items;
+    plat::Point at{};
+    plat::Hwnd owner{};
+    std::uint32_t chosen = 0;
+    std::uint32_t time = 0;  // tick when it opened
+};
+
+// A notification-area icon as the shell holds it.
+struct TrayIcon {
+    plat::Hwnd hwnd{};
+    std::uint32_t uid = 0;
+    bool hasCallback = false;  // NIF_MESSAGE was ever given
+    std::uint32_t callbackMessage = 0;
+    plat::Hicon icon{};
+    std::string tipAnsi;                // NIF_TIP text, code page 932 bytes
+    plat::NotifyIconRecord lastRecord;  // the record of the last accepted add or modify
+};
+struct TrayCall {
+    std::uint32_t operation = 0;
+    plat::NotifyIconRecord record;  // as handed over
+    bool result = false;
+    std::uint32_t time = 0;
+};
+
+struct AppBar {
+    plat::Hwnd hwnd{};
+    std::uint32_t callbackMessage = 0;
+    friend bool operator==(const AppBar&, const AppBar&) = default;
+};
+struct AppBarCall {
+    std::uint32_t message = 0;
+    plat::AppBarRecord record;  // as handed over, before the shell wrote into it
+    std::uintptr_t result = 0;
+    std::uint32_t time = 0;
+};
+
+// Live handles of our program, for leak checks.
+struct HandleCounts {
+    int windows = 0;        // windows of our program
+    int regions = 0;        // regions the program holds (not those owned by windows)
+    int windowRegions = 0;  // regions owned by windows through SetWindowRgn
+    int bitmaps = 0;
+    int dcs = 0;            // memory DCs and paint DCs not yet ended
+    int icons = 0;
+    int menus = 0;
+    int timers = 0;
+    friend bool operator==(const HandleCounts&, const HandleCounts&) = default;
+};
+
+class State;
+
+class Desktop {
+public:
+    Desktop();   // a fresh desktop, current until destroyed
+    ~Desktop();  // the previous desktop becomes current again
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    static Desktop& Current();  // the desktop plat:: calls act on
+    void Reset();               // back to a fresh desktop (handles of before stay invalid)
+
+    // ------------------------------------------------------------ screen and start-up
+    void SetScreenSize(int width, int height);   // default 1024x768; the taskbar keeps its rect
+    void SetStartupShowCommand(int command);     // GetStartupShowCommand; default kSwShowNormal
+    void SetCursorPos(plat::Point at);           // where GetCursorPos says the cursor is
+    void FailGetCursorPos(bool fail);            // GetCursorPos returns false while set
+
+    // ------------------------------------------------------------ virtual time
+    void SetTime(std::uint32_t tick);            // the clock reads tick from now on (nothing fires)
+    std::uint32_t Now() const;                   // GetTickCount
+    void At(std::uint32_t tick, std::function<void()> fn);  // runs fn the next time the clock reads tick
+    void After(std::uint32_t ms, std::function<void()> fn); // runs fn ms from now
+    void AdvanceTime(std::uint32_t ms);          // time passes while our program is busy: events and other programs run, our queue waits
+    bool RunFor(std::uint32_t ms);               // runs our message loop for ms; false when it took WM_QUIT (it stops there)
+    bool Pump();                                 // dispatches what is ready now, never advances time; false on WM_QUIT
+    void StopAt(std::uint32_t tick);             // a blocking call of our program at or past tick throws Stopped
+    void WakeAt(std::uint32_t tick);             // posts WM_NULL to our program at tick (wakes a blocking GetMessageA)
+    void QuitAt(std::uint32_t tick, int exitCode = 0);  // our program's PostQuitMessage at tick
+    void PostToOurProgram(plat::Hwnd hwnd, plat::Msg msg, plat::WParam w, plat::LParam l);  // from outside (0 = thread message)
+
+    // ------------------------------------------------------------ other programs
+    ProgramId AddProgram(std::string name);      // a program other than ours
+    void SetHung(ProgramId program, bool hung);  // a hung program handles nothing; sends to it time out or throw
+    ProgramId ProgramOf(plat::Hwnd hwnd) const;  // -1 for an invalid window
+    plat::Hwnd CreateWindowFor(ProgramId program, const WindowSpec& spec);  // 0 when Windows would fail
+    plat::Hwnd CreateButton(ProgramId program, plat::Hwnd parent, std::string captionUtf8, int controlId,
+                            plat::Rect rect = {10, 10, 90, 34});  // a built-in push button child
+    // A message box of another program: a "#32770" dialog with "Button" children
+    // captioned as Japanese Windows does; shown and made the foreground window.
+    // buttons: kMbOk, kMbOkCancel, 3 (yes/no/cancel) or kMbYesNo.
+    MessageBoxDialog ShowMessageBox(ProgramId program, std::string captionUtf8, std::string textUtf8,
+                                    std::uint32_t buttons);
+    std::optional<int> DialogResult(plat::Hwnd dialog) const;  // kIdOk/kIdYes/... once it closed
+    // The built-in behaviour of a class (Button, #32770, default) for procs that chain to it.
+    static plat::LResult BuiltinProc(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam);
+    bool Destroy(plat::Hwnd hwnd);                          // DestroyWindow by the window's own program
+    bool Show(plat::Hwnd hwnd, int command);                // ShowWindow by the window's own program
+    bool Move(plat::Hwnd hwnd, plat::Rect rect);            // SetWindowPos (no z-order, no activation) by its program
+    bool SetCaption(plat::Hwnd hwnd, std::string captionUtf8);  // SetWindowText by its program
+
+    // ------------------------------------------------------------ what the user does
+    bool BringToFront(plat::Hwnd hwnd);          // clicks the window: top of z-order and foreground
+    bool ClickButton(plat::Hwnd button);         // posts WM_LBUTTONDOWN and WM_LBUTTONUP at its centre
+    bool PressTrayIcon(std::uint32_t uid, plat::Msg mouseMessage);  // posts the icon's callback (first icon with uid)
+    bool PressTrayIcon(plat::Hwnd hwnd, std::uint32_t uid, plat::Msg mouseMessage);
+    void SetMenuHandler(MenuHandler handler);    // the user's answer to TrackPopupMenu; default: nothing chosen, 0 ms
+    void SetMessageBoxHandler(MessageBoxHandler handler);  // default: the first button (IDOK/IDYES)
+
+    // ------------------------------------------------------------ what the program shows
+    const std::vector<MessageBoxCall>& MessageBoxes() const;
+    const std::vector<ExitRequest>& ExitRequests() const;
+    const std::vector<MenuShown>& MenusShown() const;
+    plat::Hwnd Foreground() const;
+    std::vector<plat::Hwnd> TopLevelWindows() const;       // z-order, top first, hidden ones too
+    std::vector<plat::Hwnd> VisibleWindows() const;        // visible top-level windows, top first
+    std::vector<plat::Hwnd> Children(plat::Hwnd parent) const;  // direct children, z-order
+    std::vector<plat::Hwnd> TaskbarButtons() const;        // windows that get a taskbar button
+    std::vector<plat::Hwnd> OurWindows() const;            // live windows of our program, creation order
+    std::string ClassName(plat::Hwnd hwnd) const;
+    std::string CaptionUtf8(plat::Hwnd hwnd) const;
+    std::string CaptionAnsi(plat::Hwnd hwnd) const;        // the stored code page 932 bytes
+    plat::Rect WindowRect(plat::Hwnd hwnd) const;          // screen coordinates
+    std::uint32_t Style(plat::Hwnd hwnd) const;
+    std::uint32_t ExStyle(plat::Hwnd hwnd) const;
+    plat::Hwnd Owner(plat::Hwnd hwnd) const;
+    bool IsTopMost(plat::Hwnd hwnd) const;
+    std::optional<std::vector<plat::Rect>> WindowRegion(plat::Hwnd hwnd) const;  // banded rects; nullopt: no region
+    plat::Color WindowPixel(plat::Hwnd hwnd, int x, int y) const;  // window coordinates; kInvalidColor outside
+    plat::Color ScreenPixel(int x, int y) const;           // visible windows composed by z-order and regions
+    bool NeedsPaint(plat::Hwnd hwnd) const;                // has an update region
+    plat::Hicon WindowIcon(plat::Hwnd hwnd, plat::WParam kind) const;  // from WM_SETICON via DefWindowProcA
+
+    // Messages received by other programs' windows, in order.
+    const std::vector<LoggedMessage>& MessageLog() const;
+    std::vector<LoggedMessage> MessagesTo(plat::Hwnd hwnd) const;
+    void ClearMessageLog();
+
+    // ------------------------------------------------------------ handles
+    HandleCounts Live() const;
+    bool IsLiveRegion(plat::Hrgn rgn) const;
+
+    // ------------------------------------------------------------ failure injection
+    void FailCreateRectRgnAt(int n);   // the n-th CreateRectRgn from now fails (1 = the next); 0 = never
+    void FailCombineRgnAt(int n);
+    void FailSetWindowRgnAt(int n);
+    void RefuseRegion(plat::Hwnd hwnd, bool refuse);  // SetWindowRgn on it fails
+    void RefuseTrayIcons(int n);       // the next n NIM_ADD/NIM_MODIFY fail
+
+    // ------------------------------------------------------------ the shell
+    plat::Hwnd Taskbar() const;                              // "Shell_TrayWnd"; 0 when removed
+    void SetTaskbar(plat::Rect rect, std::uint32_t state);   // rect and kAbs* bits (re-creates it if removed)
+    void RemoveTaskbar();                                    // as when the shell is not running
+    const std::vector<AppBar>& AppBars() const;              // registrations, in order of ABM_NEW
+    const std::vector<AppBarCall>& AppBarCalls() const;
+    void NotifyAppBars(plat::WParam notification);           // sends each registered callback (lParam 0)
+    std::vector<TrayIcon> TrayIcons() const;                 // in order of NIM_ADD
+    const std::vector<TrayCall>& TrayCalls() const;
+
+    State& state() { return *state_; }  // for the backend's own files
+
+private:
+    std::unique_ptr<State> state_;
+    Desktop* previous_ = nullptr;
+    bool isDefault_ = false;
+    struct DefaultTag {};
+    explicit Desktop(DefaultTag);
+    static Desktop& Default();
+};
+
+// The rectangles of a region handle of the current desktop, banded: sorted by top,
+// then left, touching rectangles of a band merged, equal bands joined. nullopt for
+// an invalid handle.
+std::optional<std::vector<plat::Rect>> RegionRects(plat::Hrgn rgn);
+
+}  // namespace sim

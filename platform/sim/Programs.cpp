@@ -1,0 +1,163 @@
+// Programs.cpp: what other programs' windows do on their own: push buttons and
+// message-box dialogs as Japanese Windows shows them.
+#include "platform/Platform.h"
+#include "platform/sim/State.h"
+
+#include <utility>
+
+namespace sim {
+namespace {
+
+constexpr std::uint32_t kBsDefPushButton = 0x1;
+constexpr std::uint32_t kMbYesNoCancel = 3;
+constexpr std::uint32_t kWsExDlgModalFrame = 0x1;
+constexpr int kTextId = 0xFFFF;
+
+std::vector<std::pair<int, const char*>> ButtonsOf(std::uint32_t type) {
+    switch (type) {
+        case plat::kMbOkCancel: return {{plat::kIdOk, "OK"}, {plat::kIdCancel, "キャンセル"}};
+        case kMbYesNoCancel:
+            return {{plat::kIdYes, "はい(&Y)"}, {plat::kIdNo, "いいえ(&N)"}, {plat::kIdCancel, "キャンセル"}};
+        case plat::kMbYesNo: return {{plat::kIdYes, "はい(&Y)"}, {plat::kIdNo, "いいえ(&N)"}};
+        default: return {{plat::kIdOk, "OK"}};
+    }
+}
+
+bool HasButton(State& s, const Window& dialog, int id) {
+    for (plat::Hwnd c : dialog.children) {
+        const Window* w = s.Find(c);
+        if (w && Upper(w->className) == "BUTTON" && w->controlId == id) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+plat::LResult State::Builtin(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+    Window* win = Find(h);
+    if (!win) return 0;
+    std::string cls = Upper(win->className);
+    if (cls == "BUTTON") {
+        if (m == plat::kWmLButtonDown) {
+            win->pressed = true;
+            return 0;
+        }
+        if (m == plat::kWmLButtonUp) {
+            if (!win->pressed) return 0;
+            win->pressed = false;
+            auto x = static_cast<std::int16_t>(plat::LoWord(static_cast<std::uintptr_t>(l)));
+            auto y = static_cast<std::int16_t>(plat::HiWord(static_cast<std::uintptr_t>(l)));
+            // Released over the button: a click, reported to the parent.
+            if (x >= 0 && y >= 0 && x < win->Width() && y < win->Height() && win->parent != plat::kNoWindow) {
+                plat::WParam command = static_cast<std::uint32_t>(win->controlId & 0xFFFF) | (plat::kBnClicked << 16);
+                Send(win->parent, plat::kWmCommand, command, static_cast<plat::LParam>(plat::Raw(h)));
+            }
+            return 0;
+        }
+    } else if (cls == "#32770") {
+        if (m == plat::kWmCommand) {
+            int id = static_cast<int>(plat::LoWord(w));
+            if (plat::HiWord(w) == plat::kBnClicked && HasButton(*this, *win, id)) EndDialog(h, id);
+            return 0;
+        }
+        if (m == plat::kWmClose) {
+            // The close box answers as Cancel; a box with OK alone answers OK; yes/no cannot be closed.
+            if (HasButton(*this, *win, plat::kIdCancel)) {
+                EndDialog(h, plat::kIdCancel);
+            } else if (win->dialogButtons == plat::kMbOk) {
+                EndDialog(h, plat::kIdOk);
+            }
+            return 0;
+        }
+    }
+    return plat::DefWindowProcA(h, m, w, l);
+}
+
+// As EndDialog: the result is kept and the dialog hidden now; it is destroyed
+// when its program next runs, as a modal loop ends after the current message.
+void State::EndDialog(plat::Hwnd dialog, int result) {
+    Window* w = Find(dialog);
+    if (!w || w->dialogResult) return;
+    w->dialogResult = result;
+    SetPos(dialog, plat::kNoWindow, 0, 0, 0, 0,
+           plat::kSwpHideWindow | plat::kSwpNoMove | plat::kSwpNoSize | plat::kSwpNoZOrder | plat::kSwpNoActivate);
+    ProgramId program = w->program;
+    programs[program].deferred.push_back([this, dialog] { DestroyTree(dialog); });
+    dialogResults[plat::Raw(dialog)] = result;
+}
+
+}  // namespace sim
+
+namespace sim {
+
+plat::LResult Desktop::BuiltinProc(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+    return S().Builtin(h, m, w, l);
+}
+
+plat::Hwnd Desktop::CreateButton(ProgramId program, plat::Hwnd parent, std::string captionUtf8, int controlId,
+                                 plat::Rect rect) {
+    WindowSpec spec;
+    spec.className = "Button";
+    spec.captionUtf8 = std::move(captionUtf8);
+    spec.style = plat::kWsChild | plat::kWsVisible;
+    spec.rect = rect;
+    spec.parentOrOwner = parent;
+    spec.controlId = controlId;
+    return CreateWindowFor(program, spec);
+}
+
+MessageBoxDialog Desktop::ShowMessageBox(ProgramId program, std::string captionUtf8, std::string textUtf8,
+                                         std::uint32_t buttons) {
+    State& s = *state_;
+    std::uint32_t type = buttons & 0xFu;
+    auto list = ButtonsOf(type);
+    int width = 320;
+    int height = 140;
+    plat::Rect rect{(s.screenWidth - width) / 2, (s.screenHeight - height) / 2, 0, 0};
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+
+    WindowSpec spec;
+    spec.className = "#32770";
+    spec.captionUtf8 = std::move(captionUtf8);
+    spec.style = plat::kWsPopup | plat::kWsCaption | plat::kWsSysMenu;
+    spec.exStyle = kWsExDlgModalFrame;
+    spec.rect = rect;
+    MessageBoxDialog out;
+    out.dialog = CreateWindowFor(program, spec);
+    if (out.dialog == plat::kNoWindow) return out;
+    s.Find(out.dialog)->dialogButtons = type;
+
+    int x = width - 10 - 90 * static_cast<int>(list.size());
+    bool first = true;
+    for (auto& [id, caption] : list) {
+        WindowSpec b;
+        b.className = "Button";
+        b.captionUtf8 = caption;
+        b.style = plat::kWsChild | plat::kWsVisible | (first ? kBsDefPushButton : 0);
+        b.rect = {x, height - 40, x + 80, height - 16};
+        b.parentOrOwner = out.dialog;
+        b.controlId = id;
+        out.buttons.push_back(CreateWindowFor(program, b));
+        x += 90;
+        first = false;
+    }
+    WindowSpec text;
+    text.className = "Static";
+    text.captionUtf8 = std::move(textUtf8);
+    text.style = plat::kWsChild | plat::kWsVisible;
+    text.rect = {20, 20, width - 20, 60};
+    text.parentOrOwner = out.dialog;
+    text.controlId = kTextId;
+    CreateWindowFor(program, text);
+    Show(out.dialog, plat::kSwShowNormal);
+    return out;
+}
+
+std::optional<int> Desktop::DialogResult(plat::Hwnd dialog) const {
+    auto it = state_->dialogResults.find(plat::Raw(dialog));
+    if (it == state_->dialogResults.end()) return std::nullopt;
+    return it->second;
+}
+
+}  // namespace sim

@@ -1,0 +1,292 @@
+// Queue.cpp: message queues, timers and virtual time.
+//
+// Our program's queue yields, in this order: posted messages, the quit message,
+// WM_PAINT for an invalid visible window, WM_TIMER for a due timer. Other
+// programs run "concurrently": their posted messages are handled whenever our
+// program pumps or blocks. Time moves only when our program blocks (or a test
+// advances it), and then jumps to the next thing due.
+#include "platform/Platform.h"
+#include "platform/sim/State.h"
+
+#include <algorithm>
+#include <string>
+
+namespace sim {
+namespace {
+
+constexpr std::uint64_t kSpinLimit = 1000000;
+constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
+constexpr std::uint32_t kMinTimer = 10;  // USER_TIMER_MINIMUM
+constexpr std::uint32_t kMaxTimer = 0x7FFFFFFFu;
+
+}  // namespace
+
+void State::Schedule(VTime due, std::function<void()> fn) {
+    events.emplace(due, ScriptedEvent{due, ++serial, std::move(fn)});
+}
+
+void State::RunDue() {
+    for (bool progressed = true; progressed;) {
+        progressed = false;
+        while (!events.empty() && events.begin()->first <= elapsed) {
+            auto fn = std::move(events.begin()->second.fn);
+            events.erase(events.begin());
+            ProgramId saved = current;
+            current = kOurProgram;
+            fn();
+            current = saved;
+            progressed = true;
+        }
+        for (auto& [id, program] : programs) {
+            if (id == kOurProgram || program.hung) continue;
+            while (!programs[id].hung && !programs[id].queue.empty()) {
+                plat::Message m = programs[id].queue.front();
+                programs[id].queue.pop_front();
+                if (Find(m.hwnd)) Call(m.hwnd, m.message, m.wParam, m.lParam, true);
+                progressed = true;
+            }
+            auto work = std::move(programs[id].deferred);
+            programs[id].deferred.clear();
+            for (auto& fn : work) {
+                ProgramId saved = current;
+                current = id;
+                fn();
+                current = saved;
+                progressed = true;
+            }
+        }
+    }
+}
+
+bool State::HasMessage() {
+    plat::Message m;
+    return NextMessage(&m, false);
+}
+
+bool State::NextMessage(plat::Message* out, bool remove) {
+    Program& ours = programs[kOurProgram];
+    plat::Message m;
+    m.time = Now();
+    m.pt = cursor;
+    if (!ours.queue.empty()) {
+        plat::Message front = ours.queue.front();
+        if (remove) ours.queue.pop_front();
+        front.pt = cursor;
+        *out = front;
+        return true;
+    }
+    if (ours.quit) {
+        if (remove) ours.quit = false;
+        m.message = plat::kWmQuit;
+        m.wParam = static_cast<plat::WParam>(ours.quitCode);
+        *out = m;
+        return true;
+    }
+    for (auto& [raw, w] : windows) {
+        if (w->program == kOurProgram && w->update && IsVisible(w->h)) {
+            m.hwnd = w->h;
+            m.message = plat::kWmPaint;
+            *out = m;
+            return true;
+        }
+    }
+    Timer* best = nullptr;
+    for (auto& t : timers) {
+        if (t.due <= elapsed && (!best || t.due < best->due)) best = &t;
+    }
+    if (best) {
+        m.hwnd = best->hwnd;
+        m.message = plat::kWmTimer;
+        m.wParam = best->id;
+        if (remove) best->due = elapsed + best->elapse;
+        *out = m;
+        return true;
+    }
+    return false;
+}
+
+void State::CountSpin(const char* what) {
+    if (spinAt != elapsed) {
+        spinAt = elapsed;
+        spinCount = 0;
+    }
+    if (++spinCount > kSpinLimit) {
+        throw Error(std::string("livelock: our program called ") + what +
+                    " a million times without time passing (a loop that never blocks, or a WM_PAINT never validated)");
+    }
+}
+
+bool State::Block(std::optional<VTime> deadline, const std::function<bool()>& ready, const char* what) {
+    for (;;) {
+        RunDue();
+        if (ready()) return true;
+        if (stopAt && elapsed >= *stopAt) {
+            stopAt.reset();
+            throw Stopped(std::string("stopped in ") + what + " at tick " + std::to_string(Now()));
+        }
+        if (deadline && elapsed >= *deadline) return false;
+        std::optional<VTime> next = deadline;
+        auto consider = [&](VTime t) {
+            if (t > elapsed && (!next || t < *next)) next = t;
+        };
+        if (!events.empty()) consider(events.begin()->first);
+        for (const auto& t : timers) consider(t.due);
+        if (stopAt) consider(*stopAt);
+        if (!next) {
+            throw Deadlock(std::string("deadlock: our program blocks in ") + what + " at tick " +
+                           std::to_string(Now()) + " and nothing is ever due (no timer, no scripted event)");
+        }
+        elapsed = *next;
+    }
+}
+
+bool State::Post(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l) {
+    ProgramId target = current;
+    if (h != plat::kNoWindow) {
+        const Window* win = Find(h);
+        if (!win) return false;
+        target = win->program;
+    }
+    plat::Message m{h, msg, w, l, Now(), cursor};
+    programs[target].queue.push_back(m);
+    return true;
+}
+
+plat::LResult State::Call(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l, bool posted) {
+    Window* win = Find(h);
+    if (!win) return 0;
+    ProgramId saved = current;
+    current = win->program;
+    struct Restore {
+        ProgramId& ref;
+        ProgramId value;
+        ~Restore() { ref = value; }
+    } restore{current, saved};
+    if (win->program == kOurProgram) return win->proc ? win->proc(h, msg, w, l) : plat::DefWindowProcA(h, msg, w, l);
+    log.push_back({Now(), h, msg, w, l, posted});
+    if (win->otherProc) {
+        Proc proc = win->otherProc;  // the window may go away while it runs
+        return proc(h, msg, w, l);
+    }
+    return Builtin(h, msg, w, l);
+}
+
+plat::LResult State::Send(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l) {
+    const Window* win = Find(h);
+    if (!win) return 0;
+    if (win->program != current && programs[win->program].hung) {
+        throw Error("SendMessageA to a window of the hung program \"" + programs[win->program].name +
+                    "\": on Windows the sender would freeze forever");
+    }
+    // Differs from Windows: a send across programs runs at once instead of
+    // waiting for the receiver to reach its message loop.
+    return Call(h, msg, w, l, false);
+}
+
+void State::KillTimersOf(plat::Hwnd h) {
+    std::erase_if(timers, [&](const Timer& t) { return t.hwnd == h; });
+}
+
+}  // namespace sim
+
+namespace plat {
+
+using sim::S;
+
+bool PostMessageA(Hwnd h, Msg m, WParam w, LParam l) { return S().Post(h, m, w, l); }
+
+LResult SendMessageA(Hwnd h, Msg m, WParam w, LParam l) { return S().Send(h, m, w, l); }
+
+bool SendMessageTimeoutA(Hwnd h, Msg m, WParam w, LParam l, std::uint32_t flags, std::uint32_t timeoutMs,
+                         LResult* result) {
+    auto& s = S();
+    if (result) *result = 0;
+    const sim::Window* win = s.Find(h);
+    if (!win) return false;
+    if (win->program != s.current && s.programs[win->program].hung) {
+        // Differs from Windows: a program counts as hung at once, not after 5 s without pumping.
+        if (flags & kSmtoAbortIfHung) return false;
+        s.Block(s.DueIn(timeoutMs), [] { return false; }, "SendMessageTimeoutA");
+        return false;
+    }
+    LResult r = s.Call(h, m, w, l, false);
+    if (result) *result = r;
+    return true;
+}
+
+bool GetMessageA(Message* out) {
+    auto& s = S();
+    if (s.current != sim::kOurProgram) throw sim::Error("GetMessageA called from another program's window procedure");
+    s.CountSpin("GetMessageA");
+    s.Block(std::nullopt, [&] { return s.HasMessage(); }, "GetMessageA");
+    Message m;
+    s.NextMessage(&m, true);
+    if (out) *out = m;
+    return m.message != kWmQuit;
+}
+
+bool PeekMessageA(Message* out, bool remove) {
+    auto& s = S();
+    s.CountSpin("PeekMessageA");
+    s.RunDue();
+    Message m;
+    if (!s.NextMessage(&m, remove)) return false;
+    if (out) *out = m;
+    return true;
+}
+
+bool TranslateMessage(const Message&) { return false; }  // no keyboard on this desktop
+
+LResult DispatchMessageA(const Message& m) {
+    auto& s = S();
+    const sim::Window* win = s.Find(m.hwnd);
+    if (!win || win->program != s.current) return 0;
+    return s.Call(m.hwnd, m.message, m.wParam, m.lParam, true);
+}
+
+void PostQuitMessage(int exitCode) {
+    auto& program = S().programs[S().current];
+    program.quit = true;
+    program.quitCode = exitCode;
+}
+
+bool WaitForMessage(std::uint32_t timeoutMs) {
+    auto& s = S();
+    s.CountSpin("WaitForMessage");
+    std::optional<sim::VTime> deadline;
+    if (timeoutMs != sim::kInfinite) deadline = s.DueIn(timeoutMs);
+    // Differs from Windows: a message already waiting counts, as with MWMO_INPUTAVAILABLE.
+    return s.Block(deadline, [&] { return s.HasMessage(); }, "WaitForMessage");
+}
+
+std::uintptr_t SetTimer(Hwnd h, std::uintptr_t id, std::uint32_t elapseMs) {
+    auto& s = S();
+    const sim::Window* win = s.Find(h);
+    // Differs from Windows: no thread timers (window 0), and only our program has timers.
+    if (!win || win->program != sim::kOurProgram || s.current != sim::kOurProgram) return 0;
+    elapseMs = std::clamp(elapseMs, sim::kMinTimer, sim::kMaxTimer);
+    for (auto& t : s.timers) {
+        if (t.hwnd == h && t.id == id) {
+            t.elapse = elapseMs;
+            t.due = s.DueIn(elapseMs);
+            return id ? id : 1;
+        }
+    }
+    s.timers.push_back({h, id, elapseMs, s.DueIn(elapseMs), ++s.serial});
+    return id ? id : 1;
+}
+
+bool KillTimer(Hwnd h, std::uintptr_t id) {
+    auto& s = S();
+    auto before = s.timers.size();
+    std::erase_if(s.timers, [&](const sim::Timer& t) { return t.hwnd == h && t.id == id; });
+    return s.timers.size() != before;
+}
+
+std::uint32_t GetTickCount() {
+    auto& s = S();
+    s.CountSpin("GetTickCount");
+    return s.Now();
+}
+
+}  // namespace plat

@@ -1,0 +1,122 @@
+// Shell.cpp: the taskbar, app-bar registrations and the notification area.
+#include "platform/Platform.h"
+#include "platform/sim/State.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace sim {
+namespace {
+
+constexpr plat::Color kTaskbarColor = plat::Rgb(192, 192, 192);
+
+void Paint(Window& w, plat::Color c) {
+    std::fill(w.surface.begin(), w.surface.end(), c);
+}
+
+std::vector<TrayIcon>::iterator FindIcon(State& s, plat::Hwnd h, std::uint32_t uid) {
+    return std::find_if(s.trayIcons.begin(), s.trayIcons.end(),
+                        [&](const TrayIcon& i) { return i.hwnd == h && i.uid == uid; });
+}
+
+void Apply(TrayIcon& icon, const plat::NotifyIconRecord& r) {
+    if (r.uFlags & plat::kNifMessage) {
+        icon.hasCallback = true;
+        icon.callbackMessage = r.uCallbackMessage;
+    }
+    if (r.uFlags & plat::kNifIcon) icon.icon = r.hIcon;
+    if (r.uFlags & plat::kNifTip) icon.tipAnsi.assign(r.szTip, strnlen(r.szTip, sizeof r.szTip));
+    icon.lastRecord = r;
+}
+
+}  // namespace
+
+// The shell's taskbar: another program's top-most tool window, painted grey.
+// It never handles a message of its own.
+void State::CreateTaskbar() {
+    Proc proc = [](plat::Hwnd, plat::Msg m, plat::WParam, plat::LParam) -> plat::LResult {
+        return m == plat::kWmNcCreate ? 1 : 0;
+    };
+    taskbar = Create(kShellProgram, plat::kWsExToolWindow | plat::kWsExTopMost, "Shell_TrayWnd", "",
+                     plat::kWsPopup | plat::kWsClipChildren, taskbarRect, plat::kNoWindow, nullptr, 0, proc);
+    Window* w = Find(taskbar);
+    w->style |= plat::kWsVisible;  // shown without taking the foreground
+    Paint(*w, kTaskbarColor);
+    std::erase_if(log, [&](const LoggedMessage& m) { return m.hwnd == taskbar; });
+}
+
+}  // namespace sim
+
+namespace plat {
+
+using sim::S;
+
+std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record) {
+    auto& s = S();
+    sim::AppBarCall call{message, record ? *record : AppBarRecord{}, 0, s.Now()};
+    const sim::Window* bar = s.Find(s.taskbar);
+    std::uintptr_t result = 0;
+    switch (message) {
+        case kAbmNew:
+            if (record && s.Find(record->hWnd) &&
+                std::none_of(s.appBars.begin(), s.appBars.end(),
+                             [&](const sim::AppBar& a) { return a.hwnd == record->hWnd; })) {
+                s.appBars.push_back({record->hWnd, record->uCallbackMessage});
+                result = 1;
+            }
+            break;
+        case kAbmRemove:
+            if (record) std::erase_if(s.appBars, [&](const sim::AppBar& a) { return a.hwnd == record->hWnd; });
+            result = 1;  // as Windows: also for a window that was never registered
+            break;
+        case kAbmGetTaskbarPos:
+            // Differs from newer Windows: uEdge is not filled in.
+            if (record && bar) {
+                GetWindowRect(s.taskbar, &record->rc);
+                result = 1;
+            }
+            break;
+        case kAbmGetState:
+            result = bar ? s.taskbarState : 0;
+            break;
+        default:
+            break;
+    }
+    call.result = result;
+    s.appBarCalls.push_back(call);
+    return result;
+}
+
+// Differs from Windows: neither cbSize nor the window is checked, and an icon
+// stays when its window is destroyed (Windows keeps it until the mouse passes).
+bool Shell_NotifyIconA(std::uint32_t operation, NotifyIconRecord* record) {
+    auto& s = S();
+    sim::TrayCall call{operation, record ? *record : NotifyIconRecord{}, false, s.Now()};
+    bool ok = false;
+    if (record) {
+        auto it = sim::FindIcon(s, record->hWnd, record->uID);
+        bool exists = it != s.trayIcons.end();
+        bool refused = (operation == kNimAdd || operation == kNimModify) && s.refuseTray > 0;
+        if (refused) {
+            --s.refuseTray;
+        } else if (operation == kNimAdd && !exists) {
+            sim::TrayIcon icon;
+            icon.hwnd = record->hWnd;
+            icon.uid = record->uID;
+            sim::Apply(icon, *record);
+            s.trayIcons.push_back(icon);
+            ok = true;
+        } else if (operation == kNimModify && exists) {
+            sim::Apply(*it, *record);
+            ok = true;
+        } else if (operation == kNimDelete && exists) {
+            s.trayIcons.erase(it);
+            ok = true;
+        }
+    }
+    call.result = ok;
+    s.trayCalls.push_back(call);
+    return ok;
+}
+
+}  // namespace plat

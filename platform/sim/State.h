@@ -1,0 +1,232 @@
+// State.h: the simulated desktop's own data, shared by the backend's files.
+// Not for tests: they use Desktop.h.
+#pragma once
+
+#include "platform/Platform.h"
+#include "platform/sim/Desktop.h"
+#include "platform/sim/Region.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+using VTime = std::uint64_t;  // virtual milliseconds since the desktop was made; never wraps
+
+// The n-th call from now fails; 0 = never.
+struct FailAt {
+    int n = 0;
+    bool Hit() { return n > 0 && --n == 0; }
+};
+
+struct Window {
+    plat::Hwnd h{};
+    ProgramId program = kOurProgram;
+    std::string className;
+    std::string captionAnsi;
+    std::uint32_t style = 0;
+    std::uint32_t exStyle = 0;
+    plat::Rect rect{};  // relative to the parent's client area; screen for top-level windows
+    plat::Hwnd parent{};
+    plat::Hwnd owner{};
+    std::vector<plat::Hwnd> children;  // z-order, top first
+    plat::WndProc proc = nullptr;      // our program's windows
+    Proc otherProc;                    // other programs' windows; empty = built-in
+    int controlId = 0;
+    std::uint64_t serial = 0;          // creation order
+    plat::Hrgn region{};               // owned through SetWindowRgn
+    bool refuseRegion = false;
+    std::optional<plat::Rect> update;  // bounding box of the invalid area
+    bool eraseUpdate = false;
+    std::vector<plat::Color> surface;  // pixels, top-down, surfaceWidth x surfaceHeight
+    int surfaceWidth = 0;
+    int surfaceHeight = 0;
+    plat::Hicon iconSmall{};
+    plat::Hicon iconBig{};
+    bool destroying = false;
+    bool pressed = false;              // built-in button: between down and up
+    std::optional<int> dialogResult;   // built-in dialog: set when it ends
+    std::uint32_t dialogButtons = 0;
+
+    int Width() const { return rect.right - rect.left; }
+    int Height() const { return rect.bottom - rect.top; }
+    bool Visible() const { return (style & plat::kWsVisible) != 0; }
+};
+
+struct Program {
+    std::string name;
+    bool hung = false;
+    std::deque<plat::Message> queue;         // posted messages
+    std::vector<std::function<void()>> deferred;  // work after the current message (a dialog ending)
+    bool quit = false;
+    int quitCode = 0;
+};
+
+struct Timer {
+    plat::Hwnd hwnd{};
+    std::uintptr_t id = 0;
+    std::uint32_t elapse = 0;
+    VTime due = 0;
+    std::uint64_t serial = 0;
+};
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<plat::Color> pixels;
+    plat::Hdc selectedIn{};
+    bool stock = false;
+};
+
+struct Dc {
+    bool paint = false;   // from BeginPaint: draws on the window
+    plat::Hwnd window{};
+    plat::Rect clip{};    // paint DCs: the dirty rectangle
+    plat::Hbitmap selected{};
+};
+
+struct RegionObj {
+    RegionSet set;
+    plat::Hwnd ownerWindow{};  // 0: held by the program
+};
+
+struct MenuObj {
+    std::vector<MenuItem> items;
+};
+
+struct IconObj {
+    int width = 0;
+    int height = 0;
+};
+
+struct ScriptedEvent {
+    VTime due = 0;
+    std::uint64_t serial = 0;
+    std::function<void()> fn;
+};
+
+std::uintptr_t NewHandle();  // process-wide, never reused
+
+class State {
+public:
+    State();
+
+    // ---- tables
+    std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
+    std::vector<plat::Hwnd> topLevel;  // z-order, top first
+    std::map<std::string, plat::WndProc> classes;  // upper-cased names
+    std::map<ProgramId, Program> programs;
+    std::vector<Timer> timers;
+    std::map<std::uintptr_t, Bitmap> bitmaps;
+    std::map<std::uintptr_t, Dc> dcs;
+    std::map<std::uintptr_t, RegionObj> regions;
+    std::map<std::uintptr_t, MenuObj> menus;
+    std::map<std::uintptr_t, IconObj> icons;
+    plat::Hbitmap stockBitmap{};
+    plat::Hwnd foreground{};
+    ProgramId current = kOurProgram;  // whose code is running
+    ProgramId nextProgram = 2;
+    std::uint64_t serial = 0;
+
+    // ---- screen, input, start-up
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    int startupShow = plat::kSwShowNormal;
+    plat::Point cursor{};
+    bool failCursor = false;
+
+    // ---- time
+    VTime elapsed = 0;
+    std::uint32_t start = 0;
+    std::multimap<VTime, ScriptedEvent> events;
+    std::optional<VTime> stopAt;
+    VTime spinAt = 0;
+    std::uint64_t spinCount = 0;
+
+    // ---- what the program showed, what the user answers
+    std::vector<LoggedMessage> log;
+    std::vector<MessageBoxCall> messageBoxes;
+    MessageBoxHandler messageBoxHandler;
+    std::vector<ExitRequest> exitRequests;
+    std::vector<MenuShown> menusShown;
+    MenuHandler menuHandler;
+    bool menuOpen = false;
+    std::map<std::uintptr_t, int> dialogResults;  // outlive the dialogs
+
+    // ---- shell
+    plat::Hwnd taskbar{};
+    plat::Rect taskbarRect{0, 738, 1024, 768};
+    std::uint32_t taskbarState = plat::kAbsAlwaysOnTop;
+    std::vector<AppBar> appBars;
+    std::vector<AppBarCall> appBarCalls;
+    std::vector<TrayIcon> trayIcons;
+    std::vector<TrayCall> trayCalls;
+    int refuseTray = 0;
+
+    // ---- failure injection
+    FailAt failCreateRgn, failCombineRgn, failSetWindowRgn;
+
+    // ---- time and queues (Queue.cpp)
+    std::uint32_t Now() const { return static_cast<std::uint32_t>(start + elapsed); }
+    VTime DueIn(std::uint32_t ms) const { return elapsed + ms; }
+    void Schedule(VTime due, std::function<void()> fn);
+    void RunDue();  // scripted events now due, other programs' queues, deferred work
+    // Blocks our program until ready() or the deadline, moving time; throws Deadlock.
+    bool Block(std::optional<VTime> deadline, const std::function<bool()>& ready, const char* what);
+    bool HasMessage();
+    bool NextMessage(plat::Message* out, bool remove);
+    void CountSpin(const char* what);
+    bool Post(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l);
+    plat::LResult Call(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l, bool posted);
+    plat::LResult Send(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l);
+    void KillTimersOf(plat::Hwnd h);
+
+    // ---- windows (Windows.cpp)
+    Window* Find(plat::Hwnd h);
+    const Window* Find(plat::Hwnd h) const;
+    std::vector<plat::Hwnd>& Siblings(const Window& w);
+    plat::Hwnd Root(plat::Hwnd h) const;
+    plat::Point Origin(const Window& w) const;  // screen position of the window's top-left
+    bool IsVisible(plat::Hwnd h) const;         // it and all its parents
+    plat::Hwnd Create(ProgramId program, std::uint32_t exStyle, const std::string& className,
+                      const std::string& captionAnsi, std::uint32_t style, plat::Rect rect, plat::Hwnd parentOrOwner,
+                      void* userData, int controlId, Proc otherProc);
+    bool Destroy(plat::Hwnd h);  // as the calling program: only its own windows
+    bool DestroyTree(plat::Hwnd h);
+    void SendDestroy(plat::Hwnd h);
+    void Free(plat::Hwnd h);
+    bool Place(plat::Hwnd h, plat::Hwnd after);
+    bool Show(plat::Hwnd h, int command);
+    bool SetPos(plat::Hwnd h, plat::Hwnd after, int x, int y, int cx, int cy, std::uint32_t flags);
+    void BringToTop(plat::Hwnd h);
+    void SetForeground(plat::Hwnd h);
+    void ActivateOther(plat::Hwnd leaving);
+    void Invalidate(Window& w, const plat::Rect* r, bool erase);
+    void ResizeSurface(Window& w);
+    void SetCaption(Window& w, std::string_view utf8);
+
+    // ---- gdi and regions (Gdi.cpp, Regions.cpp)
+    RegionObj* FindRegion(plat::Hrgn r);
+    void DropWindowRegion(Window& w);
+
+    // ---- other programs' built-ins (Programs.cpp)
+    plat::LResult Builtin(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l);
+    void EndDialog(plat::Hwnd dialog, int result);
+
+    // ---- shell (Shell.cpp)
+    void CreateTaskbar();
+};
+
+State& S();  // the current desktop's state
+
+// Caption text: UTF-8 to code page 932 with "?" for what it cannot hold, as the
+// ANSI calls of Windows show such captions.
+std::string ToAnsiLossy(std::string_view utf8);
+std::string Upper(std::string_view ascii);
+
+}  // namespace sim
