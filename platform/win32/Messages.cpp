@@ -1,0 +1,93 @@
+// Messages.cpp: the message queue, sending, timers and the tick count.
+#include "platform/win32/Win32Convert.h"
+
+namespace plat {
+namespace {
+
+using win32::FromNative;
+using win32::ToHwnd;
+
+Message FromMsg(const MSG& m) {
+    Message out;
+    out.hwnd = FromNative<Hwnd>(m.hwnd);
+    out.message = m.message;
+    out.wParam = m.wParam;
+    out.lParam = m.lParam;
+    out.time = m.time;
+    out.pt = Point{static_cast<std::int32_t>(m.pt.x), static_cast<std::int32_t>(m.pt.y)};
+    return out;
+}
+
+MSG ToMsg(const Message& m) {
+    MSG out{};
+    out.hwnd = ToHwnd(m.hwnd);
+    out.message = m.message;
+    out.wParam = m.wParam;
+    out.lParam = m.lParam;
+    out.time = m.time;
+    out.pt = POINT{m.pt.x, m.pt.y};
+    return out;
+}
+
+}  // namespace
+
+bool PostMessageA(Hwnd h, Msg msg, WParam wParam, LParam lParam) {
+    return ::PostMessageA(ToHwnd(h), msg, wParam, lParam) != FALSE;
+}
+
+LResult SendMessageA(Hwnd h, Msg msg, WParam wParam, LParam lParam) {
+    return ::SendMessageA(ToHwnd(h), msg, wParam, lParam);
+}
+
+bool SendMessageTimeoutA(Hwnd h, Msg msg, WParam wParam, LParam lParam, std::uint32_t flags,
+                         std::uint32_t timeoutMs, LResult* result) {
+    DWORD_PTR r = 0;
+    const LRESULT ok = ::SendMessageTimeoutA(ToHwnd(h), msg, wParam, lParam, flags, timeoutMs, &r);
+    if (result) *result = static_cast<LResult>(r);
+    return ok != 0;
+}
+
+// The loop takes and dispatches in wide form, matching our wide windows; getting
+// and dispatching must use the same form.
+bool GetMessageA(Message* out) {
+    MSG m{};
+    const BOOL r = ::GetMessageW(&m, nullptr, 0, 0);
+    *out = FromMsg(m);
+    return r > 0;  // -1 (error) ends the loop as WM_QUIT does
+}
+
+bool PeekMessageA(Message* out, bool remove) {
+    MSG m{};
+    if (!::PeekMessageW(&m, nullptr, 0, 0, remove ? PM_REMOVE : PM_NOREMOVE)) return false;
+    *out = FromMsg(m);
+    return true;
+}
+
+bool TranslateMessage(const Message& m) {
+    const MSG msg = ToMsg(m);
+    return ::TranslateMessage(&msg) != FALSE;
+}
+
+LResult DispatchMessageA(const Message& m) {
+    const MSG msg = ToMsg(m);
+    return ::DispatchMessageW(&msg);
+}
+
+void PostQuitMessage(int exitCode) { ::PostQuitMessage(exitCode); }
+
+bool WaitForMessage(std::uint32_t timeoutMs) {
+    // MWMO_INPUTAVAILABLE: also wake for input that was already queued but seen
+    // by an earlier peek, which a plain wait would sleep through.
+    return MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
+           WAIT_OBJECT_0;
+}
+
+std::uintptr_t SetTimer(Hwnd h, std::uintptr_t id, std::uint32_t elapseMs) {
+    return ::SetTimer(ToHwnd(h), id, elapseMs, nullptr);
+}
+
+bool KillTimer(Hwnd h, std::uintptr_t id) { return ::KillTimer(ToHwnd(h), id) != FALSE; }
+
+std::uint32_t GetTickCount() { return ::GetTickCount(); }
+
+}  // namespace plat

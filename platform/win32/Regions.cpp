@@ -1,0 +1,32 @@
+// Regions.cpp: rectangle regions, their union and window regions.
+#include "platform/win32/Win32Convert.h"
+
+namespace plat {
+
+using win32::ToHrgn;
+
+// The seam's region results (kRegionError ... kComplexRegion) are the platform's.
+static_assert(kRegionError == ERROR && kNullRegion == NULLREGION && kSimpleRegion == SIMPLEREGION &&
+              kComplexRegion == COMPLEXREGION);
+static_assert(kRgnAnd == RGN_AND && kRgnOr == RGN_OR && kRgnXor == RGN_XOR && kRgnDiff == RGN_DIFF &&
+              kRgnCopy == RGN_COPY);
+
+Hrgn CreateRectRgn(int left, int top, int right, int bottom) {
+    return win32::FromNative<Hrgn>(::CreateRectRgn(left, top, right, bottom));
+}
+
+int CombineRgn(Hrgn dst, Hrgn a, Hrgn b, int mode) {
+    return ::CombineRgn(ToHrgn(dst), ToHrgn(a), ToHrgn(b), mode);
+}
+
+bool DeleteObject(Hrgn r) { return ::DeleteObject(ToHrgn(r)) != FALSE; }
+
+int SetWindowRgn(Hwnd h, Hrgn r, bool redraw) {
+    return ::SetWindowRgn(win32::ToHwnd(h), ToHrgn(r), redraw);
+}
+
+int GetWindowRgn(Hwnd h, Hrgn into) { return ::GetWindowRgn(win32::ToHwnd(h), ToHrgn(into)); }
+
+bool PtInRegion(Hrgn r, int x, int y) { return ::PtInRegion(ToHrgn(r), x, y) != FALSE; }
+
+}  // namespace plat
