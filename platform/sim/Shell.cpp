@@ -29,6 +29,13 @@ void Apply(TrayIcon& icon, const plat::NotifyIconRecord& r) {
     icon.lastRecord = r;
 }
 
+// The screen edge a taskbar rectangle stands on (ABE_LEFT 0, TOP 1, RIGHT 2,
+// BOTTOM 3), as the shell reports it with the rectangle.
+std::uint32_t TaskbarEdge(const plat::Rect& rc) {
+    if (rc.right - rc.left >= rc.bottom - rc.top) return rc.top <= 0 ? 1u : 3u;
+    return rc.left <= 0 ? 0u : 2u;
+}
+
 }  // namespace
 
 // The shell's taskbar: another program's top-most tool window, painted grey.
@@ -70,9 +77,9 @@ std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record) {
             result = 1;  // as Windows: also for a window that was never registered
             break;
         case kAbmGetTaskbarPos:
-            // Differs from newer Windows: uEdge is not filled in.
             if (record && bar) {
                 GetWindowRect(s.taskbar, &record->rc);
+                record->uEdge = sim::TaskbarEdge(record->rc);
                 result = 1;
             }
             break;

@@ -73,12 +73,48 @@ bool IsDBCSLeadByte(std::uint8_t byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+}  // namespace plat
+
+namespace {
+
+// Code page 932 holds full-width Latin, Greek and Cyrillic letters as double-byte
+// characters; Windows upper-cases them through Unicode, so the sim does too.
+char32_t UpperCodePoint(char32_t c) {
+    if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;  // full-width a-z
+    if (c == 0x03C2) return 0x03A3;                    // final sigma
+    if (c >= 0x03B1 && c <= 0x03C9) return c - 0x20;  // Greek
+    if (c >= 0x0430 && c <= 0x044F) return c - 0x20;  // Cyrillic
+    if (c == 0x0451) return 0x0401;                    // yo
+    return c;
+}
+
+void UpperDoubleByte(char* pair) {
+    std::string utf32;
+    if (!sim::Convert("UTF-32LE", "CP932", std::string_view(pair, 2), &utf32) || utf32.size() != 4) return;
+    char32_t c = static_cast<char32_t>(static_cast<std::uint8_t>(utf32[0]) | (static_cast<std::uint8_t>(utf32[1]) << 8) |
+                                       (static_cast<std::uint8_t>(utf32[2]) << 16));
+    char32_t upper = UpperCodePoint(c);
+    if (upper == c) return;
+    std::string in(4, '\0');
+    for (int k = 0; k < 4; ++k) in[static_cast<std::size_t>(k)] = static_cast<char>((upper >> (8 * k)) & 0xFF);
+    std::string out;
+    if (sim::Convert("CP932", "UTF-32LE", in, &out) && out.size() == 2) {
+        pair[0] = out[0];
+        pair[1] = out[1];
+    }
+}
+
+}  // namespace
+
+namespace plat {
+
 std::uint32_t CharUpperBuffA(char* text, std::uint32_t length) {
     if (text == nullptr) return 0;
     for (std::uint32_t i = 0; i < length; ++i) {
         auto byte = static_cast<std::uint8_t>(text[i]);
         if (IsDBCSLeadByte(byte) && i + 1 < length) {
-            ++i;  // the trail byte may look like a letter; it is not one
+            UpperDoubleByte(text + i);  // the trail byte alone is never a letter
+            ++i;
         } else if (byte >= 'a' && byte <= 'z') {
             text[i] = static_cast<char>(byte - 'a' + 'A');
         }

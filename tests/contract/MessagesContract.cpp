@@ -1,0 +1,146 @@
+// The message queue: posting and sending, timers, waiting, the quit message.
+#include <vector>
+
+#include "tests/contract/ContractFixture.h"
+
+namespace contract {
+namespace {
+
+using namespace plat;
+
+using MessageContract = SeamTest;
+
+constexpr Hwnd kBogusWindow{0x7FF0};
+
+// The press of a found button: one posted command, then sent down-up pairs. The
+// sends are handled before they return; the post waits for the loop.
+TEST_F(MessageContract, SentMessagesAreHandledAtOncePostedOnesWhenTheLoopTakesThem) {
+    const Hwnd button = MakeWindow();
+    EXPECT_TRUE(PostMessageA(button, kWmCommand, 0, 0));
+    EXPECT_EQ(LoggedMessages(button), std::vector<Msg>{}) << "a post returns before anything is handled";
+    SendMessageA(button, kWmLButtonDown, 0, 0);
+    SendMessageA(button, kWmLButtonUp, 0, 0);
+    EXPECT_EQ(LoggedMessages(button), (std::vector<Msg>{kWmLButtonDown, kWmLButtonUp}));
+    Pump();
+    EXPECT_EQ(LoggedMessages(button), (std::vector<Msg>{kWmLButtonDown, kWmLButtonUp, kWmCommand}));
+    for (const Received& r : Log()) {
+        EXPECT_EQ(r.wParam, 0u);
+        EXPECT_EQ(r.lParam, 0);
+    }
+}
+
+TEST_F(MessageContract, PostedMessagesArriveInOrderWithTheirParameters) {
+    const Hwnd w = MakeWindow();
+    for (WParam i = 0; i < 3; ++i) EXPECT_TRUE(PostMessageA(w, kWmUser + 1, i, static_cast<LParam>(-1 - static_cast<LParam>(i))));
+    Message m;
+    ASSERT_TRUE(PeekMessageA(&m, false));
+    EXPECT_EQ(m.hwnd, w);
+    EXPECT_EQ(m.message, kWmUser + 1);
+    EXPECT_EQ(m.wParam, 0u) << "looking does not take";
+    ASSERT_TRUE(PeekMessageA(&m, true));
+    EXPECT_EQ(m.wParam, 0u);
+    Pump();
+    ASSERT_EQ(Log().size(), 2u);
+    EXPECT_EQ(Log()[0].wParam, 1u);
+    EXPECT_EQ(Log()[0].lParam, -2);
+    EXPECT_EQ(Log()[1].wParam, 2u);
+    EXPECT_FALSE(PeekMessageA(&m, true));
+}
+
+TEST_F(MessageContract, SendReturnsWhatTheProcedureAnswered) {
+    const Hwnd w = MakeWindow();
+    EXPECT_EQ(SendMessageA(w, kWmUser + 2, 41, 0), UserAnswer(41));
+    EXPECT_EQ(SendMessageA(kBogusWindow, kWmUser + 2, 41, 0), 0);
+    EXPECT_FALSE(PostMessageA(kBogusWindow, kWmUser, 0, 0));
+}
+
+TEST_F(MessageContract, SendWithTimeoutToAWindowOfThisThreadIsHandledDirectly) {
+    const Hwnd w = MakeWindow();
+    LResult result = -1;
+    EXPECT_TRUE(SendMessageTimeoutA(w, kWmUser + 3, 7, 0, kSmtoAbortIfHung, 100, &result));
+    EXPECT_EQ(result, UserAnswer(7));
+    EXPECT_EQ(LoggedMessages(w), std::vector<Msg>{kWmUser + 3});
+}
+
+TEST_F(MessageContract, SendWithTimeoutToAnInvalidWindowFails) {
+    LResult result = 0;
+    EXPECT_FALSE(SendMessageTimeoutA(kBogusWindow, kWmUser, 0, 0, kSmtoAbortIfHung, 100, &result));
+}
+
+TEST_F(MessageContract, QuitEndsTheLoopAfterThePostedMessagesWithItsExitCode) {
+    const Hwnd w = MakeWindow();
+    PostMessageA(w, kWmUser + 4, 0, 0);
+    PostQuitMessage(3);
+    Message m;
+    ASSERT_TRUE(GetMessageA(&m));
+    EXPECT_EQ(m.message, kWmUser + 4);
+    EXPECT_FALSE(GetMessageA(&m));
+    EXPECT_EQ(m.message, kWmQuit);
+    EXPECT_EQ(m.wParam, 3u);
+}
+
+TEST_F(MessageContract, TickCountMovesWithTime) {
+    const std::uint32_t before = GetTickCount();
+    EXPECT_FALSE(WaitForMessage(120));
+    const std::uint32_t elapsed = GetTickCount() - before;
+    EXPECT_GE(elapsed, 100u);  // the tick count may lag the wait by one tick
+    EXPECT_LT(elapsed, 2000u);
+}
+
+TEST_F(MessageContract, WaitForMessageReturnsAtOnceForQueuedInput) {
+    const Hwnd w = MakeWindow();
+    EXPECT_FALSE(WaitForMessage(0)) << "nothing queued";
+    PostMessageA(w, kWmUser, 0, 0);
+    std::uint32_t before = GetTickCount();
+    EXPECT_TRUE(WaitForMessage(5000));
+    EXPECT_LT(GetTickCount() - before, 1000u);
+
+    // A message seen by a peek but left in the queue still counts.
+    Message m;
+    ASSERT_TRUE(PeekMessageA(&m, false));
+    before = GetTickCount();
+    EXPECT_TRUE(WaitForMessage(5000));
+    EXPECT_LT(GetTickCount() - before, 1000u);
+    Pump();
+    EXPECT_FALSE(WaitForMessage(0));
+}
+
+TEST_F(MessageContract, ATimerWakesAWaitAndPostsWmTimerWithItsId) {
+    const Hwnd w = MakeWindow();
+    Pump();
+    const std::uint32_t start = GetTickCount();
+    EXPECT_NE(SetTimer(w, 7, 50), 0u);
+    while (LoggedMessages(w).empty() && GetTickCount() - start < 3000) {
+        EXPECT_TRUE(WaitForMessage(3000)) << "the timer wakes the wait";
+        Pump();
+    }
+    const std::uint32_t elapsed = GetTickCount() - start;
+    ASSERT_EQ(LoggedMessages(w), std::vector<Msg>{kWmTimer});
+    EXPECT_EQ(Log()[0].wParam, 7u);
+    EXPECT_GE(elapsed, 40u);  // timers may fire up to one tick early on a coarse clock
+    EXPECT_LT(elapsed, 1000u);
+
+    EXPECT_TRUE(KillTimer(w, 7));
+    Log().clear();
+    EXPECT_FALSE(WaitForMessage(150)) << "a killed timer posts nothing";
+    Pump();
+    EXPECT_TRUE(Log().empty());
+    EXPECT_FALSE(KillTimer(w, 7));
+}
+
+TEST_F(MessageContract, SettingATimerAgainRestartsItsCount) {
+    const Hwnd w = MakeWindow();
+    SetTimer(w, 1, 100);
+    WaitForMessage(60);
+    const std::uint32_t restart = GetTickCount();
+    SetTimer(w, 1, 100);
+    while (LoggedMessages(w).empty() && GetTickCount() - restart < 3000) {
+        WaitForMessage(3000);
+        Pump();
+    }
+    EXPECT_GE(GetTickCount() - restart, 90u);
+    KillTimer(w, 1);
+}
+
+}  // namespace
+}  // namespace contract

@@ -1,0 +1,208 @@
+// Windows of our own: creation, styles, visibility, lookup, captions.
+#include <cstring>
+
+#include "tests/contract/ContractFixture.h"
+
+namespace contract {
+namespace {
+
+using namespace plat;
+
+using WindowContract = SeamTest;
+
+LResult IntruderProc(Hwnd hwnd, Msg msg, WParam wParam, LParam lParam) {
+    ADD_FAILURE() << "a second registration of a class replaced the first (message " << msg << ")";
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowContract, RegisteringAClassAgainSucceedsAndKeepsTheFirstProcedure) {
+    EXPECT_TRUE(RegisterWindowClass(kTestClass, IntruderProc));
+    const Hwnd w = MakeWindow();
+    EXPECT_EQ(SendMessageA(w, kWmUser + 1, 5, 0), UserAnswer(5));
+}
+
+TEST_F(WindowContract, UserDataReachesNcCreateAndCreate) {
+    int object = 0;
+    MakeWindow(kWsPopup, {}, {0, 0, 50, 50}, "", kTestClass, 0, &object);
+    ASSERT_EQ(CreateData().size(), 2u);
+    EXPECT_EQ(CreateData()[0], &object);  // WM_NCCREATE: where a window object binds itself
+    EXPECT_EQ(CreateData()[1], &object);  // WM_CREATE
+}
+
+TEST_F(WindowContract, DestroyedWindowsStopBeingValid) {
+    const Hwnd parent = MakeWindow();
+    const Hwnd child = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10});
+    EXPECT_TRUE(IsWindow(parent));
+    EXPECT_TRUE(IsWindow(child));
+    EXPECT_EQ(GetParent(child), parent);
+    EXPECT_EQ(GetParent(parent), kNoWindow);
+    const Hwnd owned = MakeWindow(kWsPopup, parent, {0, 0, 10, 10});
+    EXPECT_EQ(GetParent(owned), parent) << "for a pop-up, Windows answers its owner";
+    EXPECT_TRUE(DestroyWindow(parent));
+    EXPECT_FALSE(IsWindow(parent));
+    EXPECT_FALSE(IsWindow(child)) << "children die with their parent";
+    EXPECT_FALSE(IsWindow(owned)) << "owned windows die with their owner";
+    EXPECT_FALSE(DestroyWindow(parent));
+    EXPECT_FALSE(IsWindow(kNoWindow));
+}
+
+TEST_F(WindowContract, StylesReadBackAsWrittenAndSetReturnsTheOldValue) {
+    const Hwnd w = MakeWindow(kWsPopup, {}, {0, 0, 50, 50}, "", kTestClass, kWsExToolWindow);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongA(w, kGwlStyle));
+    const auto exStyle = static_cast<std::uint32_t>(GetWindowLongA(w, kGwlExStyle));
+    EXPECT_TRUE(style & kWsPopup);
+    EXPECT_FALSE(style & (kWsVisible | kWsCaption | kWsChild));
+    EXPECT_TRUE(exStyle & kWsExToolWindow);
+    EXPECT_FALSE(exStyle & (kWsExAppWindow | kWsExTopMost));
+
+    const auto newEx = static_cast<std::int32_t>((exStyle & ~kWsExToolWindow) | kWsExAppWindow);
+    EXPECT_EQ(static_cast<std::uint32_t>(SetWindowLongA(w, kGwlExStyle, newEx)), exStyle);
+    EXPECT_EQ(GetWindowLongA(w, kGwlExStyle), newEx);
+}
+
+TEST_F(WindowContract, TopMostIsSetAndClearedThroughSetWindowPos) {
+    const Hwnd w = MakeWindow();
+    const auto topmost = [&] { return (static_cast<std::uint32_t>(GetWindowLongA(w, kGwlExStyle)) & kWsExTopMost) != 0; };
+    EXPECT_TRUE(SetWindowPos(w, kHwndTopMost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate));
+    EXPECT_TRUE(topmost());
+    EXPECT_TRUE(SetWindowPos(w, kHwndNoTopMost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate));
+    EXPECT_FALSE(topmost());
+}
+
+TEST_F(WindowContract, ShowWindowReportsWhetherTheWindowWasVisible) {
+    const Hwnd w = MakeWindow();
+    const Hwnd child = MakeWindow(kWsChild | kWsVisible, w, {0, 0, 10, 10});
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_FALSE(IsWindowVisible(child)) << "a child is visible only while its parent is";
+    EXPECT_FALSE(ShowWindow(w, kSwShowNoActivate));
+    EXPECT_TRUE(IsWindowVisible(w));
+    EXPECT_TRUE(IsWindowVisible(child));
+    EXPECT_TRUE(ShowWindow(w, kSwShowNoActivate));
+    EXPECT_TRUE(ShowWindow(w, kSwHide));
+    EXPECT_FALSE(IsWindowVisible(w));
+    EXPECT_FALSE(ShowWindow(w, kSwHide));
+}
+
+TEST_F(WindowContract, RectanglesAreScreenAndClientCoordinates) {
+    const Hwnd w = MakeWindow(kWsPopup, {}, {100, 120, 260, 220});
+    const Hwnd child = MakeWindow(kWsChild, w, {10, 20, 40, 60});
+    Rect r;
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(r, (Rect{100, 120, 260, 220}));
+    ASSERT_TRUE(GetClientRect(w, &r));
+    EXPECT_EQ(r, (Rect{0, 0, 160, 100})) << "a borderless pop-up is all client area";
+    ASSERT_TRUE(GetWindowRect(child, &r));
+    EXPECT_EQ(r, (Rect{110, 140, 140, 180}));
+
+    EXPECT_TRUE(SetWindowPos(w, kNoWindow, 300, 310, 0, 0, kSwpNoSize | kSwpNoZOrder | kSwpNoActivate));
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(r, (Rect{300, 310, 460, 410}));
+    EXPECT_TRUE(SetWindowPos(w, kNoWindow, 0, 0, 50, 40, kSwpNoMove | kSwpNoZOrder | kSwpNoActivate));
+    ASSERT_TRUE(GetWindowRect(w, &r));
+    EXPECT_EQ(r, (Rect{300, 310, 350, 350}));
+    EXPECT_FALSE(GetWindowRect(Hwnd{0x7FF0}, &r));
+}
+
+// The watcher walks the buttons of a dialog this way.
+TEST_F(WindowContract, FindWindowExWalksDirectChildrenOfOneClassInZOrder) {
+    const Hwnd parent = MakeWindow();
+    const Hwnd first = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kOtherClass);
+    const Hwnd between = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kTestClass);
+    const Hwnd grandchild = MakeWindow(kWsChild | kWsVisible, between, {0, 0, 5, 5}, "", kOtherClass);
+    const Hwnd second = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kOtherClass);
+    (void)grandchild;
+
+    // New children go below their older siblings.
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, kOtherClass, nullptr), first);
+    EXPECT_EQ(FindWindowExA(parent, first, kOtherClass, nullptr), second);
+    EXPECT_EQ(FindWindowExA(parent, second, kOtherClass, nullptr), kNoWindow);
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, kTestClass, nullptr), between);
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, "NoSuchVennikClass", nullptr), kNoWindow);
+
+    // Bringing one to the top changes the walk.
+    EXPECT_TRUE(SetWindowPos(second, kHwndTop, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate));
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, kOtherClass, nullptr), second);
+    EXPECT_EQ(FindWindowExA(parent, second, kOtherClass, nullptr), first);
+}
+
+TEST_F(WindowContract, ParentZeroMeansTopLevelWindowsOnly) {
+    const Hwnd top = MakeWindow(kWsPopup, {}, {0, 0, 20, 20}, "", kOtherClass);
+    const Hwnd holder = MakeWindow(kWsPopup, {}, {0, 0, 20, 20}, "", kTestClass);
+    MakeWindow(kWsChild, holder, {0, 0, 5, 5}, "", kOtherClass);
+    EXPECT_EQ(FindWindowExA(kNoWindow, kNoWindow, kOtherClass, nullptr), top);
+    EXPECT_EQ(FindWindowExA(kNoWindow, top, kOtherClass, nullptr), kNoWindow);
+    EXPECT_EQ(FindWindowA(kOtherClass, nullptr), top);
+    DestroyWindow(top);
+    EXPECT_EQ(FindWindowA(kOtherClass, nullptr), kNoWindow) << "a child is no top-level window";
+}
+
+TEST_F(WindowContract, ForegroundFollowsSetForegroundWindow) {
+    const Hwnd w = MakeWindow(kWsPopup | kWsVisible, {}, {50, 50, 150, 150});
+    EXPECT_TRUE(SetForegroundWindow(w));
+    EXPECT_EQ(GetForegroundWindow(), w);
+    const Hwnd other = MakeWindow(kWsPopup | kWsVisible, {}, {60, 60, 160, 160});
+    EXPECT_TRUE(SetForegroundWindow(other));
+    EXPECT_EQ(GetForegroundWindow(), other);
+    DestroyWindow(other);
+    EXPECT_NE(GetForegroundWindow(), other);
+}
+
+TEST_F(WindowContract, AsciiCaptionsAreCutToTheCapacity) {
+    const Hwnd w = MakeWindow(kWsPopup, {}, {0, 0, 10, 10}, "OK Button");
+    EXPECT_EQ(GetWindowTextLengthA(w), 9);
+
+    const struct {
+        int capacity;
+        const char* text;
+    } cases[] = {{64, "OK Button"}, {10, "OK Button"}, {9, "OK Butto"}, {3, "OK"}, {1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(GetWindowTextA(w, buffer, c.capacity), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(buffer, c.text);
+    }
+
+    EXPECT_TRUE(SetWindowTextUtf8(w, "Yes"));
+    char buffer[16] = {};
+    EXPECT_EQ(GetWindowTextA(w, buffer, sizeof buffer), 3);
+    EXPECT_STREQ(buffer, "Yes");
+}
+
+TEST_F(WindowContract, CaptionsOfInvalidWindowsAreEmpty) {
+    char buffer[8] = "x";
+    EXPECT_EQ(GetWindowTextLengthA(Hwnd{0x7FF0}), 0);
+    EXPECT_EQ(GetWindowTextA(Hwnd{0x7FF0}, buffer, sizeof buffer), 0);
+}
+
+// Other programs' captions are read as ANSI bytes of the system's code page.
+TEST_F(WindowContract, Utf8CaptionsReadBackAsCodePage932Bytes) {
+    SKIP_UNLESS_CODE_PAGE_932();
+    const Hwnd w = MakeWindow(kWsPopup, {}, {0, 0, 10, 10}, "はい(&Y)");
+    const std::string expected = Bytes({0x82, 0xCD, 0x82, 0xA2, '(', '&', 'Y', ')'});
+    EXPECT_EQ(GetWindowTextLengthA(w), 8);
+    char buffer[32] = {};
+    EXPECT_EQ(GetWindowTextA(w, buffer, sizeof buffer), 8);
+    EXPECT_EQ(std::string(buffer), expected);
+
+    EXPECT_TRUE(SetWindowTextUtf8(w, "サインアウト"));
+    EXPECT_EQ(GetWindowTextLengthA(w), 12);
+    EXPECT_EQ(GetWindowTextA(w, buffer, sizeof buffer), 12);
+    EXPECT_EQ(AnsiToUtf8(buffer), "サインアウト");
+}
+
+TEST_F(WindowContract, PaintingAVisibleWindowHandsOverItsDirtyRectangle) {
+    const Hwnd w = MakeWindow(kWsPopup | kWsVisible, {}, {0, 0, 80, 60});
+    UpdateWindow(w);
+    Painted().clear();
+    const Rect dirty{10, 10, 20, 20};
+    EXPECT_TRUE(InvalidateRect(w, &dirty, false));
+    EXPECT_TRUE(UpdateWindow(w));
+    ASSERT_EQ(Painted().size(), 1u) << "UpdateWindow paints before it returns";
+    EXPECT_EQ(Painted()[0], dirty);
+    EXPECT_TRUE(UpdateWindow(w));
+    EXPECT_EQ(Painted().size(), 1u) << "EndPaint validated the window";
+}
+
+}  // namespace
+}  // namespace contract
