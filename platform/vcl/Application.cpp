@@ -1,0 +1,239 @@
+// Application.cpp: TApplication, the message loop, the error box and the
+// global object.
+#include "platform/vcl/Application.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "platform/vcl/Exception.h"
+
+namespace vcl {
+
+namespace {
+
+constexpr const char* kClassName = "TApplication";
+constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
+
+std::map<plat::Hwnd, TApplication*>& AppWindows() {
+    static std::map<plat::Hwnd, TApplication*> windows;
+    return windows;
+}
+
+// The code point that ends a UTF-8 text (0 when empty).
+std::uint32_t LastCodePoint(std::string_view text) {
+    if (text.empty()) return 0;
+    std::size_t start = text.size() - 1;
+    while (start > 0 && (static_cast<unsigned char>(text[start]) & 0xC0u) == 0x80u) --start;
+    const auto lead = static_cast<unsigned char>(text[start]);
+    std::uint32_t value;
+    std::size_t extra;
+    if (lead < 0x80u) {
+        value = lead;
+        extra = 0;
+    } else if ((lead & 0xE0u) == 0xC0u) {
+        value = lead & 0x1Fu;
+        extra = 1;
+    } else if ((lead & 0xF0u) == 0xE0u) {
+        value = lead & 0x0Fu;
+        extra = 2;
+    } else {
+        value = lead & 0x07u;
+        extra = 3;
+    }
+    for (std::size_t i = 1; i <= extra && start + i < text.size(); ++i)
+        value = (value << 6) | (static_cast<unsigned char>(text[start + i]) & 0x3Fu);
+    return value;
+}
+
+TApplication* theApplication = nullptr;
+
+}  // namespace
+
+TApplication::TApplication(TComponent* AOwner)
+    : TComponent(AOwner), HaltProc([](int exitCode) { std::exit(exitCode); }) {}
+
+TApplication::~TApplication() {
+    // Forms (and their components) first: they are owned by this window.
+    DestroyComponents();
+    if (handle_ != plat::kNoWindow) {
+        plat::Hwnd hwnd = handle_;
+        plat::DestroyWindow(hwnd);
+        AppWindows().erase(hwnd);
+        handle_ = plat::kNoWindow;
+    }
+}
+
+void TApplication::SetTitle(std::string_view title) {
+    title_ = title;
+    if (handle_ != plat::kNoWindow) plat::SetWindowTextUtf8(handle_, title_);
+}
+
+plat::Hwnd TApplication::Handle() {
+    if (handle_ == plat::kNoWindow) {
+        plat::RegisterWindowClass(kClassName, &TApplication::StaticWndProc);
+        // A zero-sized window in the middle of the screen: only its taskbar
+        // button is ever seen.
+        const int x = plat::GetSystemMetrics(plat::kSmCxScreen) / 2;
+        const int y = plat::GetSystemMetrics(plat::kSmCyScreen) / 2;
+        plat::Hwnd hwnd = plat::CreateWindowUtf8(
+            0, kClassName, title_,
+            plat::kWsPopup | plat::kWsCaption | plat::kWsClipSiblings | plat::kWsSysMenu | plat::kWsMinimizeBox, x, y,
+            0, 0, plat::kNoWindow, this);
+        if (hwnd == plat::kNoWindow) throw EOutOfResources("Error creating window");
+        handle_ = hwnd;
+        AppWindows()[hwnd] = this;
+    }
+    return handle_;
+}
+
+plat::LResult TApplication::StaticWndProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+    auto& windows = AppWindows();
+    if (msg == plat::kWmNcCreate) {
+        auto* app = static_cast<TApplication*>(plat::CreateMessageUserData(lParam));
+        if (app != nullptr) {
+            windows[hwnd] = app;
+            app->handle_ = hwnd;
+        }
+    }
+    auto found = windows.find(hwnd);
+    if (found == windows.end()) return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
+    TApplication* app = found->second;
+    plat::LResult result = 0;
+    try {
+        result = app->WndProc(msg, wParam, lParam);
+    } catch (const std::exception&) {
+        app->HandleException(app);
+    }
+    if (msg == plat::kWmNcDestroy) windows.erase(hwnd);
+    return result;
+}
+
+plat::LResult TApplication::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+    switch (msg) {
+        case plat::kWmQueryEndSession:
+            return 1;
+        case plat::kWmEndSession:
+            if (wParam != 0) EndSession();
+            return 0;
+        case plat::kWmClose:
+            if (mainForm_ != nullptr) mainForm_->Close();
+            return 0;
+        default:
+            return plat::DefWindowProcA(handle_, msg, wParam, lParam);
+    }
+}
+
+void TApplication::EndSession() {
+    if (endingSession_) return;
+    endingSession_ = true;
+    terminated_ = true;
+    DestroyComponents();
+    if (HaltProc) HaltProc(0);
+}
+
+void TApplication::FormCreated(TCustomForm* form) {
+    if (mainForm_ == nullptr) mainForm_ = form;
+}
+
+void TApplication::MainFormShown() {
+    plat::Hwnd hwnd = Handle();
+    if (!plat::IsWindowVisible(hwnd)) plat::ShowWindow(hwnd, plat::kSwShowNa);
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
+}
+
+void TApplication::Run() {
+    if (mainForm_ != nullptr) {
+        const int command = plat::GetStartupShowCommand();
+        if (command == plat::kSwShowMinimized || command == plat::kSwMinimize || command == plat::kSwShowMinNoActive)
+            mainForm_->SetWindowState(wsMinimized);
+        else if (command == plat::kSwShowMaximized)
+            mainForm_->SetWindowState(wsMaximized);
+        mainForm_->SetVisible(true);
+    }
+    // The end is only looked at between messages, so every handler running
+    // when the quit message was posted has returned by the time the loop ends.
+    while (!terminated_) HandleMessage();
+    DestroyComponents();
+}
+
+bool TApplication::ProcessMessage() {
+    plat::Message message;
+    if (!plat::PeekMessageA(&message, true)) return false;
+    if (message.message == plat::kWmQuit) {
+        terminated_ = true;
+    } else {
+        plat::TranslateMessage(message);
+        plat::DispatchMessageA(message);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages() {
+    while (ProcessMessage()) {
+    }
+}
+
+void TApplication::HandleMessage() {
+    if (!ProcessMessage()) plat::WaitForMessage(kInfinite);
+}
+
+void TApplication::Terminate() { plat::PostQuitMessage(0); }
+
+std::string TApplication::ErrorBoxText(std::string_view message) {
+    std::string text(message);
+    if (LastCodePoint(text) > static_cast<std::uint32_t>('.')) text += '.';
+    return text;
+}
+
+void TApplication::ShowException(std::string_view message) {
+    plat::MessageBoxUtf8(plat::kNoWindow, ErrorBoxText(message), title_, plat::kMbOk | plat::kMbIconStop);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    (void)Sender;
+    if (!std::current_exception()) return;
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowException(e.Message());
+    } catch (const std::exception& e) {
+        ShowException(e.what());
+    }
+}
+
+// ---------------------------------------------------------------- the global object
+
+TApplicationRef Application;
+
+TApplication* TApplicationRef::Get() const {
+    if (theApplication == nullptr) theApplication = new TApplication(nullptr);
+    return theApplication;
+}
+
+void ResetApplication() {
+    if (theApplication == nullptr) return;
+    // Still reachable while it goes, for code that asks for it while its forms
+    // are destroyed.
+    theApplication->Free();
+    theApplication = nullptr;
+}
+
+int RunProgram(const std::function<void()>& program) {
+    int exitCode = 0;
+    try {
+        program();
+    } catch (const std::exception& e) {
+        const auto* ours = dynamic_cast<const Exception*>(&e);
+        const std::string text = TApplication::ErrorBoxText(ours != nullptr ? ours->Message() : e.what());
+        plat::MessageBoxUtf8(plat::kNoWindow, text, "Application Error", plat::kMbOk | plat::kMbIconStop);
+        exitCode = 1;
+    }
+    ResetApplication();
+    return exitCode;
+}
+
+}  // namespace vcl

@@ -1,0 +1,126 @@
+// Application.h: TApplication and the global Application.
+//
+// The application owns the forms (first created = MainForm) and a hidden
+// top-level window of its own, captioned with the title, which carries the
+// program's taskbar button: it is shown whenever the main form is shown, and
+// ShowWindow(Application->Handle(), SW_HIDE) takes the button away again.
+//
+// Run: shows the main form once (minimized or maximized when the program was
+// started so), loops until the quit message is taken, then destroys the forms
+// and their components, last created first. The loop only checks for the end
+// between messages, so every running handler has returned by then.
+//
+// Order of destruction of the application: forms (with their components), then
+// its own window.
+//
+// Log-off: WM_QUERYENDSESSION is answered yes by the application window and by
+// every form; WM_ENDSESSION (wParam true) to the application window destroys
+// the forms and ends the program through HaltProc.
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/Platform.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Forms.h"
+
+namespace vcl {
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* AOwner = nullptr);
+    ~TApplication() override;
+
+    void Initialize() {}
+
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string_view title);  // UTF-8; also the hidden window's caption
+
+    // Constructs the form, sets Reference, then reads the definition and runs
+    // OnCreate. A failure while reading or loading destroys the form, clears
+    // Reference and goes on to the caller.
+    template <class T>
+    void CreateForm(T*& Reference) {
+        static_assert(std::is_base_of_v<TCustomForm, T>, "CreateForm makes forms");
+        T* form = new T(this);
+        Reference = form;
+        try {
+            form->CreateFromDefinition();
+        } catch (...) {
+            Reference = nullptr;
+            form->Free();
+            throw;
+        }
+        FormCreated(form);
+    }
+
+    TCustomForm* MainForm() const { return mainForm_; }
+
+    void Run();
+    // Handles every waiting message and returns once the queue is empty; never
+    // waits. A quit message taken here only marks Terminated.
+    void ProcessMessages();
+    // Handles one message, waiting for one when none is there.
+    void HandleMessage();
+    // Posts the quit message; Terminated turns true when it is taken.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // The hidden application window, made on first demand.
+    plat::Hwnd Handle();
+
+    // Shows the exception being handled (call inside a catch block) in the
+    // standard error box.
+    void HandleException(TObject* Sender);
+    void ShowException(std::string_view message);
+    // The error box's text: the message, plus "." when its last character's
+    // code is above that of ".".
+    static std::string ErrorBoxText(std::string_view message);
+
+    // Ends the program at log-off, after the clean-up; std::exit by default.
+    // Tests replace it.
+    std::function<void(int exitCode)> HaltProc;
+
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    static plat::LResult StaticWndProc(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam);
+    plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
+    bool ProcessMessage();
+    void FormCreated(TCustomForm* form);
+    void EndSession();
+    friend class TCustomForm;
+    void MainFormShown();
+
+    std::string title_;
+    plat::Hwnd handle_{};
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool endingSession_ = false;
+};
+
+// The global application object, made on first use.
+class TApplicationRef {
+public:
+    TApplication* operator->() const { return Get(); }
+    TApplication& operator*() const { return *Get(); }
+    TApplication* Get() const;
+    operator TApplication*() const { return Get(); }
+};
+extern TApplicationRef Application;
+
+// Destroys the application object (its forms and windows); the next use makes a
+// fresh one. Tests call it between cases, before the desktop is reset.
+void ResetApplication();
+
+// The program's frame for main(): runs `program`; an exception that escapes it
+// is shown as the run-time's error report (a stop box captioned "Application
+// Error") and gives exit code 1. The application object is destroyed either
+// way. Returns the exit code.
+int RunProgram(const std::function<void()>& program);
+
+}  // namespace vcl

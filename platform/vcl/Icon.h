@@ -1,0 +1,53 @@
+// Icon.h: TIcon, the image of an .ico file and the icon handle made from it.
+//
+// The handle is made on demand from the image and belongs to the TIcon until
+// ReleaseHandle hands it over. OnChange fires on every change of the image:
+// load, assign, clear, release.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/Platform.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Events.h"
+
+namespace vcl {
+
+class TIcon : public TObject {
+public:
+    TIcon() = default;
+    ~TIcon() override;
+
+    // Takes the bytes of an .ico file. Bytes without an icon directory raise
+    // EInvalidGraphic("Icon image is not valid") and change nothing.
+    void LoadFromIcoBytes(const std::uint8_t* data, std::size_t size);
+    // Copies the other icon's image (none: clears). Assigning itself does nothing.
+    void Assign(const TIcon* source);
+    void Clear();
+    bool Empty() const { return image_ == nullptr; }
+
+    // The icon handle, made from the image on first demand; kNoIcon when empty
+    // (or when the window system cannot read the image).
+    plat::Hicon Handle();
+    bool HandleAllocated() const { return handle_ != plat::kNoIcon; }
+    // Hands the handle to the caller, who must destroy it; the icon is then
+    // empty. Returns kNoIcon when empty.
+    plat::Hicon ReleaseHandle();
+
+    int Width() const;   // of the first image in the directory; 0 when empty
+    int Height() const;
+
+    TNotifyEvent OnChange;
+
+private:
+    void FreeHandle();
+    void Changed();
+
+    std::shared_ptr<const std::vector<std::uint8_t>> image_;
+    plat::Hicon handle_{};
+};
+
+}  // namespace vcl

@@ -1,0 +1,62 @@
+// Menus.h: TMenuItem and TPopupMenu.
+//
+// Items are components (owned by whoever created them, usually the form) and
+// form a tree through Add. A parent item does not own its items: destroying it
+// detaches them, except items without an owner, which go with it. A popup menu
+// owns its root item, Items().
+//
+// Popup(X, Y) shows the direct items of Items() at a screen point, through a
+// hidden utility window made for the purpose, and returns when the menu has
+// closed, after the chosen item's OnClick has run. An exception from OnClick
+// is shown in the application's error box. Nested items are not shown.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/vcl/Component.h"
+#include "platform/vcl/Events.h"
+
+namespace vcl {
+
+class TMenuItem : public TComponent {
+public:
+    explicit TMenuItem(TComponent* AOwner);
+    ~TMenuItem() override;
+
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(std::string_view caption) { caption_ = caption; }  // UTF-8
+
+    int Count() const { return static_cast<int>(items_.size()); }
+    TMenuItem* Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    TMenuItem* Parent() const { return parent_; }
+    // Appends an item, taking it from its previous parent.
+    void Add(TMenuItem* item);
+    void Remove(TMenuItem* item);
+    int IndexOf(const TMenuItem* item) const;
+
+    // Runs OnClick when assigned.
+    virtual void Click();
+
+    TNotifyEvent OnClick;
+
+private:
+    std::string caption_;
+    TMenuItem* parent_ = nullptr;
+    std::vector<TMenuItem*> items_;
+};
+
+class TPopupMenu : public TComponent {
+public:
+    explicit TPopupMenu(TComponent* AOwner);
+    ~TPopupMenu() override;
+
+    TMenuItem* Items() { return items_; }
+    virtual void Popup(int X, int Y);
+
+private:
+    TMenuItem* items_;
+};
+
+}  // namespace vcl

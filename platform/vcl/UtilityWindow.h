@@ -1,0 +1,21 @@
+// UtilityWindow.h: hidden windows that hand every message to one routine.
+//
+// The window is a WS_POPUP with WS_EX_TOOLWINDOW (no system menu, no minimize
+// or maximize box, no WS_EX_APPWINDOW), without parent or owner, never shown.
+// An exception that escapes the routine is shown in the application's error
+// box and the message's result is 0.
+#pragma once
+
+#include <functional>
+
+#include "platform/Platform.h"
+
+namespace vcl {
+
+using TUtilityWndProc = std::function<plat::LResult(plat::Msg, plat::WParam, plat::LParam)>;
+
+plat::Hwnd AllocateHWnd(TUtilityWndProc routine);
+// Destroys the window; its routine sees the destroy messages, then is freed.
+void DeallocateHWnd(plat::Hwnd window);
+
+}  // namespace vcl

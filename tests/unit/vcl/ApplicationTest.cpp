@@ -1,0 +1,174 @@
+// The application's message loop: Run, ProcessMessages, the start-up show
+// command, and the screen.
+#include "VclFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+class Probe : public vcl::TComponent {
+public:
+    using TComponent::TComponent;
+    ~Probe() override {
+        if (gLog != nullptr) gLog->push_back("~Probe");
+    }
+};
+
+class TRunForm : public vcl::TForm {
+public:
+    using TForm::TForm;
+    vcl::TTimer* Timer1 = nullptr;
+    vcl::TTimer* Ticker = nullptr;
+
+protected:
+    void ReadDefinition(vcl::TFormReader& reader) override {
+        SetBorderStyle(vcl::bsNone);
+        SetBounds(10, 10, 50, 50);
+        Timer1 = reader.Create<vcl::TTimer>("Timer1");
+        Timer1->SetInterval(0);
+        Ticker = reader.Create<vcl::TTimer>("Ticker");
+        Ticker->SetInterval(0);
+        reader.Create<Probe>("Probe");
+    }
+};
+
+class ApplicationTest : public VclTest {
+protected:
+    void SetUp() override {
+        VclTest::SetUp();
+        gLog = &log;
+    }
+    void TearDown() override {
+        VclTest::TearDown();
+        gLog = nullptr;
+    }
+    std::vector<std::string> log;
+};
+
+TEST_F(ApplicationTest, RunEndsAfterTheHandlerThatClosedTheMainFormHasReturned) {
+    TRunForm* main = nullptr;
+    vcl::Application->CreateForm(main);
+    main->Ticker->SetInterval(50);  // keeps messages coming while the handler waits
+    main->Timer1->OnTimer = [&](vcl::TObject*) {
+        main->Timer1->SetInterval(0);
+        main->Close();
+        log.push_back("closed");
+        const std::uint32_t start = desktop.Now();
+        while (desktop.Now() - start < 300) vcl::Application->HandleMessage();
+        log.push_back(vcl::Application->Terminated() ? "handler done, end marked" : "handler done");
+    };
+    main->Timer1->SetInterval(100);
+    vcl::Application->Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"closed", "handler done, end marked", "~Probe"}));
+    EXPECT_GE(desktop.Now(), 1400u);
+    EXPECT_EQ(vcl::Application->ComponentCount(), 0);
+    EXPECT_EQ(vcl::Application->MainForm(), nullptr);
+}
+
+TEST_F(ApplicationTest, RunShowsTheMainFormOnceAtTheStart) {
+    TRunForm* main = nullptr;
+    vcl::Application->CreateForm(main);
+    int shows = 0;
+    main->OnShow = [&](vcl::TObject*) { ++shows; };
+    main->Timer1->OnTimer = [&](vcl::TObject*) {
+        log.push_back(plat::IsWindowVisible(main->Handle()) ? "visible" : "hidden");
+        main->Close();
+    };
+    main->Timer1->SetInterval(100);
+    vcl::Application->Run();
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"visible", "~Probe"}));
+}
+
+struct StartCase {
+    int command;
+    vcl::TWindowState state;
+    std::uint32_t styleBit;
+};
+
+TEST_F(ApplicationTest, TheStartUpShowCommandGivesTheMainFormItsStateForEveryShow) {
+    const StartCase cases[] = {
+        {plat::kSwShowNormal, vcl::wsNormal, 0},
+        {plat::kSwShowMinimized, vcl::wsMinimized, plat::kWsMinimize},
+        {plat::kSwShowMinNoActive, vcl::wsMinimized, plat::kWsMinimize},
+        {plat::kSwShowMaximized, vcl::wsMaximized, plat::kWsMaximize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        vcl::ResetApplication();
+        desktop.SetStartupShowCommand(c.command);
+        TRunForm* main = nullptr;
+        vcl::Application->CreateForm(main);
+        std::vector<std::uint32_t> styles;
+        main->Timer1->OnTimer = [&](vcl::TObject*) {
+            styles.push_back(desktop.Style(main->Handle()) & (plat::kWsMinimize | plat::kWsMaximize));
+            main->SetVisible(false);
+            main->SetVisible(true);  // a later show keeps the state
+            styles.push_back(desktop.Style(main->Handle()) & (plat::kWsMinimize | plat::kWsMaximize));
+            EXPECT_EQ(main->WindowState(), c.state);
+            main->Close();
+        };
+        main->Timer1->SetInterval(100);
+        vcl::Application->Run();
+        EXPECT_EQ(styles, (std::vector<std::uint32_t>{c.styleBit, c.styleBit}));
+    }
+}
+
+TEST_F(ApplicationTest, ProcessMessagesHandlesWhatWaitsAndNeverWaits) {
+    int handled = 0;
+    plat::Hwnd window{};
+    window = vcl::AllocateHWnd([&](plat::Msg msg, plat::WParam w, plat::LParam l) -> plat::LResult {
+        if (msg == plat::kWmUser) ++handled;
+        return plat::DefWindowProcA(window, msg, w, l);
+    });
+    vcl::TTimer timer(nullptr);
+    int ticks = 0;
+    timer.OnTimer = [&](vcl::TObject*) { ++ticks; };
+    timer.SetInterval(100);
+    plat::PostMessageA(window, plat::kWmUser, 0, 0);
+    plat::PostMessageA(window, plat::kWmUser, 0, 0);
+    const std::uint32_t before = desktop.Now();
+    vcl::Application->ProcessMessages();
+    EXPECT_EQ(handled, 2);
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(desktop.Now(), before);
+    vcl::Application->ProcessMessages();  // an empty queue: returns at once
+    EXPECT_EQ(desktop.Now(), before);
+    vcl::DeallocateHWnd(window);
+}
+
+TEST_F(ApplicationTest, AQuitTakenByProcessMessagesOnlyMarksTheEnd) {
+    int handled = 0;
+    plat::Hwnd window{};
+    window = vcl::AllocateHWnd([&](plat::Msg msg, plat::WParam w, plat::LParam l) -> plat::LResult {
+        if (msg == plat::kWmUser) ++handled;
+        return plat::DefWindowProcA(window, msg, w, l);
+    });
+    vcl::Application->Terminate();
+    plat::PostMessageA(window, plat::kWmUser, 0, 0);
+    vcl::Application->ProcessMessages();
+    EXPECT_TRUE(vcl::Application->Terminated());
+    EXPECT_EQ(handled, 1);
+    vcl::DeallocateHWnd(window);
+}
+
+TEST_F(ApplicationTest, TheTitleIsTheApplicationWindowsCaption) {
+    vcl::Application->SetTitle("Vennik");
+    EXPECT_EQ(desktop.CaptionUtf8(vcl::Application->Handle()), "Vennik");
+    vcl::Application->SetTitle("別名");
+    EXPECT_EQ(desktop.CaptionUtf8(vcl::Application->Handle()), "別名");
+}
+
+TEST_F(ApplicationTest, ScreenSizeIsReadAnewAtEachUse) {
+    desktop.SetScreenSize(800, 600);
+    EXPECT_EQ(vcl::Screen->Width(), 800);
+    EXPECT_EQ(vcl::Screen->Height(), 600);
+    desktop.SetScreenSize(1280, 1024);
+    EXPECT_EQ(vcl::Screen->Width(), 1280);
+    EXPECT_EQ(vcl::Screen->Height(), 1024);
+}
+
+}  // namespace
