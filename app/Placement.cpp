@@ -1,0 +1,25 @@
+// Placement.cpp
+#include "app/Placement.h"
+
+#include <cstdint>
+
+namespace {
+
+// 32-bit two's complement, as the platform's integers do it.
+int Minus(int a, int b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
+}  // namespace
+
+plat::Point MascotPlacement(bool barFound, TkqsBarPosition position, int barWidth, int barHeight,
+                            int screenWidth, int screenHeight) {
+    int countedHeight = 0;
+    int countedWidth = 0;
+    if (barFound) {
+        if (position == abeBottom) countedHeight = barHeight;
+        if (position == abeRight) countedWidth = barWidth;
+    }
+    return {Minus(Minus(screenWidth, countedWidth), kMascotPictureWidth),
+            Minus(Minus(screenHeight, countedHeight), kMascotPictureHeight)};
+}

@@ -1,0 +1,16 @@
+// Placement.h: where the mascot stands: the bottom-right corner of the primary
+// screen, clear of a taskbar on the bottom or the right edge.
+#pragma once
+
+#include "components/TaskBarInfo.h"
+#include "platform/Platform.h"
+
+// The size of the mascot picture (not of its window, which is wider).
+inline constexpr int kMascotPictureWidth = 99;
+inline constexpr int kMascotPictureHeight = 128;
+
+// The mascot window's Left and Top for the taskbar as last reported. Only a
+// found taskbar counts, and only along its own direction: a bottom one by its
+// height, a right one by its width. Plain 32-bit arithmetic, nothing clamped.
+plat::Point MascotPlacement(bool barFound, TkqsBarPosition position, int barWidth, int barHeight,
+                            int screenWidth, int screenHeight);

@@ -1,0 +1,52 @@
+// TaskBarInfoFixture.h: a fresh simulated desktop (1024x768, taskbar at the
+// bottom) per test, a way to make the component, and at the end no handle of
+// the program left.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include "components/TaskBarInfo.h"
+#include "platform/sim/Desktop.h"
+
+namespace sim {
+inline void PrintTo(const HandleCounts& c, std::ostream* os) {
+    *os << "{windows " << c.windows << ", regions " << c.regions << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs
+        << ", icons " << c.icons << ", menus " << c.menus << ", timers " << c.timers << "}";
+}
+}  // namespace sim
+
+inline void PrintTo(TkqsBarPosition p, std::ostream* os) {
+    static const char* const names[] = {"abeBottom", "abeLeft", "abeRight", "abeTop"};
+    *os << (p <= abeTop ? names[p] : "?");
+}
+
+struct FreeComponent {
+    void operator()(vcl::TObject* object) const { object->Free(); }
+};
+using ComponentPtr = std::unique_ptr<TkqsTaskBarInfo, FreeComponent>;
+
+class TaskBarInfoTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        bar.reset();
+        EXPECT_EQ(desktop.Live(), sim::HandleCounts{}) << "the program left handles behind";
+    }
+
+    // The component as Form1 holds it, without an owner here.
+    TkqsTaskBarInfo& Make() {
+        bar.reset(new TkqsTaskBarInfo(nullptr));
+        return *bar;
+    }
+
+    // The taskbar moves (or changes state) and the shell says so.
+    void MoveTaskbar(plat::Rect rect, std::uint32_t state, plat::WParam notification = plat::kAbnPosChanged) {
+        desktop.SetTaskbar(rect, state);
+        desktop.NotifyAppBars(notification);
+    }
+
+    sim::Desktop desktop;
+    ComponentPtr bar;
+};
