@@ -1,0 +1,212 @@
+# shellcheck shell=bash
+# The Wine harness: one prefix per build tree, an Xvfb display, the prefix's virtual
+# desktop of 1024x768 with its taskbar, and a keeper program that holds the desktop open.
+#
+# Layout, for a build tree B (found by vennik_wine_build):
+#   B/wine-prefix/           the prefix (64-bit only; this kernel runs no 32-bit code)
+#   B/wine-harness/state     DISPLAY, Xvfb and keeper pids while the harness is up
+#   B/wine-harness/lock      serialises up, down and self-contained runs
+#   B/wine-harness/*.log     Xvfb's and the keeper's output
+#
+# Every process started here closes fd 9 (the lock) so that none outlives the lock holder
+# holding it.
+
+# shellcheck source=common.sh
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+VENNIK_WINE_LOADER=/usr/lib/wine/wine64
+VENNIK_WINE_SERVER=/usr/lib/wine/wineserver64
+VENNIK_SCREEN=1024x768
+
+# The build tree whose harness to use: $VENNIK_WINE_BUILD, else the tree holding the
+# current directory (CTest runs tests inside it), else the x86_64 tree.
+vennik_wine_build() {
+  if [[ -n ${VENNIK_WINE_BUILD:-} ]]; then
+    echo "$VENNIK_WINE_BUILD"
+    return
+  fi
+  local d=$PWD
+  while [[ $d != / ]]; do
+    [[ -f $d/CMakeCache.txt ]] && { echo "$d"; return; }
+    d=$(dirname "$d")
+  done
+  echo "$VENNIK_BUILD/x86_64"
+}
+
+# Sets the harness paths and the Wine environment for build tree $1.
+vennik_wine_init() {
+  VENNIK_WINE_B=$(cd "$1" 2>/dev/null && pwd || echo "$1")
+  VENNIK_WINE_H=$VENNIK_WINE_B/wine-harness
+  mkdir -p "$VENNIK_WINE_H"
+  export WINEPREFIX=$VENNIK_WINE_B/wine-prefix
+  export WINEARCH=win64
+  # The loader itself, not the `wine` launcher: the launcher looks for a 32-bit loader first.
+  export WINELOADER=$VENNIK_WINE_LOADER
+  export WINESERVER=$VENNIK_WINE_SERVER
+  export WINEDEBUG=-all
+  # No Mono or Gecko: nothing here needs them, and their install prompts would stall a run.
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  # Code page 932, the target system's: message boxes then say はい(&Y).
+  export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  unset LANGUAGE
+}
+
+vennik_wine_lock() {
+  exec 9>"$VENNIK_WINE_H/lock"
+  flock 9
+}
+vennik_wine_unlock() { exec 9>&-; }
+
+# Makes the prefix if it is missing: wineboot, then the registry values that make every
+# program of the prefix join one virtual desktop.
+vennik_wine_prefix() {
+  [[ -f $WINEPREFIX/.vennik-ready ]] && return 0
+  local t0=$SECONDS
+  rm -rf "$WINEPREFIX"
+  (
+    unset DISPLAY
+    "$WINELOADER" wineboot -i &&
+      "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+      "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$VENNIK_SCREEN" /f &&
+      "$WINESERVER" -w
+  ) >"$VENNIK_WINE_H/prefix.log" 2>&1 9>&- </dev/null || {
+    cat "$VENNIK_WINE_H/prefix.log" >&2
+    echo "wine-harness: making the prefix $WINEPREFIX failed" >&2
+    return 1
+  }
+  touch "$WINEPREFIX/.vennik-ready"
+  echo "wine-harness: made the prefix $WINEPREFIX in $((SECONDS - t0)) s" >&2
+}
+
+# True when pid $1 runs a program whose command line contains $2.
+vennik_pid_runs() {
+  [[ -n $1 && -r /proc/$1/cmdline ]] && tr '\0' ' ' <"/proc/$1/cmdline" | grep -q -- "$2"
+}
+
+# Starts Xvfb on the first free display from $VENNIK_DISPLAY_FIRST (default 100) on;
+# sets VENNIK_XVFB_PID and VENNIK_DISPLAY.
+vennik_xvfb_start() {
+  local log=$1 n=${VENNIK_DISPLAY_FIRST:-100} last i
+  last=$((n + 100))
+  for ((; n < last; n++)); do
+    [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]] && continue
+    Xvfb ":$n" -screen 0 "${VENNIK_SCREEN}x24" -nolisten tcp -noreset >"$log" 2>&1 9>&- </dev/null &
+    VENNIK_XVFB_PID=$!
+    for ((i = 0; i < 100; i++)); do
+      if ! kill -0 "$VENNIK_XVFB_PID" 2>/dev/null; then
+        break # lost a race for this display: try the next one
+      fi
+      if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        VENNIK_DISPLAY=:$n
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$VENNIK_XVFB_PID" 2>/dev/null
+    wait "$VENNIK_XVFB_PID" 2>/dev/null
+  done
+  echo "wine-harness: could not start Xvfb (see $log)" >&2
+  return 1
+}
+
+vennik_xvfb_stop() {
+  local pid=$1 i
+  vennik_pid_runs "$pid" Xvfb || return 0
+  kill "$pid" 2>/dev/null
+  for ((i = 0; i < 50; i++)); do
+    vennik_pid_runs "$pid" Xvfb || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null
+}
+
+# Ends every program of the prefix and its wineserver.
+vennik_wine_kill_all() {
+  [[ -d $WINEPREFIX ]] || return 0
+  "$WINESERVER" -k 9>&- >/dev/null 2>&1
+  timeout 20 "$WINESERVER" -w 9>&- >/dev/null 2>&1
+  return 0
+}
+
+vennik_wine_state_load() {
+  VENNIK_DISPLAY='' VENNIK_XVFB_PID='' VENNIK_KEEPER_PID=''
+  [[ -f $VENNIK_WINE_H/state ]] || return 1
+  # shellcheck disable=SC1091
+  source "$VENNIK_WINE_H/state"
+}
+
+vennik_wine_is_up() {
+  vennik_wine_state_load &&
+    vennik_pid_runs "$VENNIK_XVFB_PID" Xvfb &&
+    vennik_pid_runs "$VENNIK_KEEPER_PID" keeper
+}
+
+# Brings the harness up (idempotent). $1: the keeper program.
+vennik_wine_up() {
+  local keeper=$1 i
+  [[ -f $keeper ]] || { echo "wine-harness: no keeper program at $keeper" >&2; return 1; }
+  vennik_wine_lock
+  if vennik_wine_is_up; then
+    echo "wine-harness: already up on $VENNIK_DISPLAY"
+    vennik_wine_unlock
+    return 0
+  fi
+  vennik_wine_teardown_locked # leftovers of a run that was killed
+  local t0=$SECONDS
+  vennik_wine_prefix || { vennik_wine_unlock; return 1; }
+  local t1=$SECONDS
+  vennik_xvfb_start "$VENNIK_WINE_H/xvfb.log" || { vennik_wine_unlock; return 1; }
+  DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$keeper" >"$VENNIK_WINE_H/keeper.log" 2>&1 9>&- </dev/null &
+  VENNIK_KEEPER_PID=$!
+  printf 'VENNIK_DISPLAY=%s\nVENNIK_XVFB_PID=%s\nVENNIK_KEEPER_PID=%s\n' \
+    "$VENNIK_DISPLAY" "$VENNIK_XVFB_PID" "$VENNIK_KEEPER_PID" >"$VENNIK_WINE_H/state"
+  for ((i = 0; i < 600; i++)); do
+    grep -q '^ready' "$VENNIK_WINE_H/keeper.log" 2>/dev/null && break
+    kill -0 "$VENNIK_KEEPER_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! grep -q '^ready' "$VENNIK_WINE_H/keeper.log" 2>/dev/null; then
+    echo "wine-harness: the keeper did not come up:" >&2
+    cat "$VENNIK_WINE_H/keeper.log" >&2
+    vennik_wine_teardown_locked
+    vennik_wine_unlock
+    return 1
+  fi
+  echo "wine-harness: up on $VENNIK_DISPLAY (prefix $((t1 - t0)) s, desktop $((SECONDS - t1)) s); $(head -1 "$VENNIK_WINE_H/keeper.log")"
+  vennik_wine_unlock
+}
+
+vennik_wine_teardown_locked() {
+  vennik_wine_state_load
+  vennik_wine_kill_all
+  [[ -n $VENNIK_XVFB_PID ]] && vennik_xvfb_stop "$VENNIK_XVFB_PID"
+  rm -f "$VENNIK_WINE_H/state"
+}
+
+vennik_wine_down() {
+  vennik_wine_lock
+  vennik_wine_teardown_locked
+  vennik_wine_unlock
+  echo "wine-harness: down"
+}
+
+# Runs one Windows program: in the harness when it is up, otherwise in a harness of its own
+# for the length of this one run (as when CTest lists a test program's cases before the
+# fixture has brought the harness up). Exits with the program's exit code.
+vennik_wine_run() {
+  vennik_wine_lock
+  if vennik_wine_is_up; then
+    vennik_wine_unlock
+    export DISPLAY=$VENNIK_DISPLAY
+    exec "$WINELOADER" "$@"
+  fi
+  # Self-contained: the lock stays held so that no other run or `up` meets this one.
+  vennik_wine_teardown_locked
+  vennik_wine_prefix || exit 1
+  vennik_xvfb_start "$VENNIK_WINE_H/xvfb-run.log" || exit 1
+  trap 'vennik_wine_kill_all; vennik_xvfb_stop "$VENNIK_XVFB_PID"' EXIT
+  trap 'exit 130' INT TERM
+  local rc=0
+  DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$@" 9>&- || rc=$?
+  exit "$rc"
+}

@@ -1,0 +1,99 @@
+#include "Describe.h"
+
+#include "Json.h"
+
+#include <tlhelp32.h>
+
+namespace probe {
+
+std::string Utf8(const std::wstring& s) {
+  if (s.empty()) return {};
+  int n = WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(size_t(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, s.data(), int(s.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const char* s) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, s, -1, nullptr, 0);
+  std::wstring out(size_t(n > 0 ? n : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, s, -1, out.data(), n);
+  out.resize(out.size() - 1);
+  return out;
+}
+
+std::wstring ProcessImage(DWORD pid) {
+  std::wstring image;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return image;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL ok = Process32FirstW(snap, &entry); ok; ok = Process32NextW(snap, &entry)) {
+    if (entry.th32ProcessID == pid) {
+      image = entry.szExeFile;
+      break;
+    }
+  }
+  CloseHandle(snap);
+  return image;
+}
+
+std::vector<DWORD> ProcessesOf(const std::wstring& image) {
+  std::vector<DWORD> pids;
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snap == INVALID_HANDLE_VALUE) return pids;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL ok = Process32FirstW(snap, &entry); ok; ok = Process32NextW(snap, &entry)) {
+    if (_wcsicmp(entry.szExeFile, image.c_str()) == 0) pids.push_back(entry.th32ProcessID);
+  }
+  CloseHandle(snap);
+  return pids;
+}
+
+bool ShowsTaskbarButton(HWND hwnd) {
+  if (!IsWindowVisible(hwnd)) return false;
+  LONG_PTR ex = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
+  if (ex & WS_EX_APPWINDOW) return true;
+  return GetWindow(hwnd, GW_OWNER) == nullptr && !(ex & WS_EX_TOOLWINDOW);
+}
+
+static std::wstring ClassOf(HWND hwnd) {
+  wchar_t buf[256] = {};
+  GetClassNameW(hwnd, buf, 256);
+  return buf;
+}
+
+static std::wstring CaptionOf(HWND hwnd) {
+  // WM_GETTEXT through GetWindowText only reads our own windows' text when the
+  // owner thread answers; InternalGetWindowText reads the stored caption of any window.
+  wchar_t buf[512] = {};
+  InternalGetWindowText(hwnd, buf, 512);
+  return buf;
+}
+
+std::string DescribeWindow(HWND hwnd) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  RECT w{}, c{};
+  GetWindowRect(hwnd, &w);
+  GetClientRect(hwnd, &c);
+  JsonLine j;
+  j.num("hwnd", (long long)(INT_PTR)hwnd)
+      .num("pid", pid)
+      .str("image", Utf8(ProcessImage(pid)))
+      .str("class", Utf8(ClassOf(hwnd)))
+      .str("caption", Utf8(CaptionOf(hwnd)))
+      .num("style", (long long)(DWORD)GetWindowLongPtrW(hwnd, GWL_STYLE))
+      .num("exstyle", (long long)(DWORD)GetWindowLongPtrW(hwnd, GWL_EXSTYLE))
+      .num("owner", (long long)(INT_PTR)GetWindow(hwnd, GW_OWNER))
+      .num("parent", (long long)(INT_PTR)GetAncestor(hwnd, GA_PARENT))
+      .num("id", (long long)GetWindowLongPtrW(hwnd, GWLP_ID))
+      .ints("rect", {w.left, w.top, w.right, w.bottom})
+      .ints("client", {c.right - c.left, c.bottom - c.top})
+      .flag("visible", IsWindowVisible(hwnd) != FALSE)
+      .flag("taskbar", ShowsTaskbarButton(hwnd));
+  return j.text();
+}
+
+}  // namespace probe

@@ -1,0 +1,64 @@
+"""The harness itself: the desktop that every later e2e test stands on."""
+
+import unittest
+
+import driver
+from driver import Desktop, wait_for
+
+
+class HarnessDesktop(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desk = Desktop()
+
+    def test_virtual_desktop_is_1024x768_with_code_page_932(self):
+        screen = self.desk.screen()
+        self.assertEqual((screen["cx"], screen["cy"]), (1024, 768))
+        self.assertEqual(screen["acp"], 932, "LANG=ja_JP.UTF-8 should give ANSI code page 932")
+        self.assertIsNotNone(screen["tray"], "the virtual desktop has no Shell_TrayWnd")
+
+    def test_screenshot_shows_a_window_where_windows_puts_it(self):
+        x, y, w, h = 200, 150, 64, 48
+        painter = self.desk.start(self.desk.probe_exe, "colorwin", x, y, w, h, "FF00FF",
+                                  "--seconds", 60, name="colorwin")
+        self.addCleanup(painter.stop)
+        win = self.desk.find(caption="probe colour", image=painter.image)
+        self.assertEqual(win["rect"], [x, y, x + w, y + h])
+
+        def painted():
+            shot = self.desk.screenshot("harness-colorwin")
+            return shot if shot.pixel(x + w // 2, y + h // 2) == (255, 0, 255) else None
+        shot = wait_for("the magenta window on the screenshot", painted)
+        self.assertEqual((shot.width, shot.height), (1024, 768))
+        for px, py in [(x, y), (x + w - 1, y), (x, y + h - 1), (x + w - 1, y + h - 1)]:
+            with self.subTest(inside=(px, py)):
+                self.assertEqual(shot.pixel(px, py), (255, 0, 255))
+        for px, py in [(x - 1, y), (x, y - 1), (x + w, y + h - 1), (x + w - 1, y + h)]:
+            with self.subTest(outside=(px, py)):
+                self.assertNotEqual(shot.pixel(px, py), (255, 0, 255))
+
+    def test_message_box_says_hai_and_reports_the_button_pressed(self):
+        box_owner = self.desk.start(self.desk.probe_exe, "msgbox", "--caption", "e2e 確認",
+                                    "--text", "続けますか?", "--type", driver.MB_YESNO, name="msgbox")
+        self.addCleanup(box_owner.stop)
+        box = self.desk.find(caption="e2e 確認", image=box_owner.image)
+        self.assertEqual(box["class"], "#32770")
+        buttons = {c["caption"]: c for c in self.desk.children(box["hwnd"]) if c["class"] == "Button"}
+        self.assertIn("はい(&Y)", buttons, f"buttons of the box: {sorted(buttons)}")
+        self.assertIn("いいえ(&N)", buttons)
+        self.desk.post(buttons["はい(&Y)"]["hwnd"], driver.BM_CLICK)
+        self.assertEqual(box_owner.wait(timeout=10), 0)
+        self.assertIn('{"result":%d}' % driver.IDYES, box_owner.output())
+
+    def test_taskbar_shows_at_the_bottom_while_a_tray_icon_is_held(self):
+        holder = self.desk.start(self.desk.probe_exe, "trayicon", "--seconds", 60, name="trayicon")
+        self.addCleanup(holder.stop)
+        tray = wait_for("a visible Shell_TrayWnd",
+                        lambda: (lambda t: t if t and t["visible"] else None)(self.desk.screen()["tray"]))
+        left, top, right, bottom = tray["rect"]
+        self.assertEqual((left, right, bottom), (0, 1024, 768))
+        self.assertLess(top, bottom)
+
+
+if __name__ == "__main__":
+    unittest.main()
