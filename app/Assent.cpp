@@ -1,0 +1,101 @@
+// Assent.cpp: the assent sequence (Timer2Timer), Wait, and the commands of the
+// tray menu: sign-out, about and quit.
+//
+// Waits handle every pending message, so ticks, callbacks and further commands
+// run to their end inside them; the waiting handler then finishes its own steps
+// whatever they changed. Nothing here guards against that nesting.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "platform/vcl/Application.h"
+
+namespace {
+
+constexpr std::uint32_t kWatchInterval = 100;
+constexpr std::uint32_t kBeforePress = 100;
+constexpr std::uint32_t kLinger = 1000;
+constexpr std::uint32_t kAboutShown = 2000;
+
+// How long one sent button message may wait for its receiver. A button answers
+// a click in far less; a program that takes longer is as good as hung, and
+// Vennik must not freeze with it.
+constexpr std::uint32_t kSendBoundMs = 1000;
+
+bool SendBounded(plat::Hwnd button, plat::Msg message) {
+    plat::LResult result = 0;
+    return plat::SendMessageTimeoutA(button, message, 0, 0, plat::kSmtoAbortIfHung, kSendBoundMs, &result);
+}
+
+// One posted command message, then two clicks, all addressed to the button
+// itself with wParam 0 and lParam 0 (the button's top-left pixel). Results are
+// not looked at. Once a send has failed the rest are skipped: each would wait
+// again on the same unanswering receiver, and the button cannot be pressed
+// anyway (a window that is gone takes no messages either).
+void PressButton(plat::Hwnd button) {
+    plat::PostMessageA(button, plat::kWmCommand, 0, 0);
+    for (plat::Msg message : {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp}) {
+        if (!SendBounded(button, message)) return;
+    }
+}
+
+}  // namespace
+
+void TForm1::Wait(std::uint32_t Milliseconds) {
+    const std::uint32_t start = plat::GetTickCount();
+    for (;;) {
+        vcl::Application->ProcessMessages();
+        // Unsigned subtraction: exact across the wrap of the 32-bit tick count.
+        const std::uint32_t elapsed = plat::GetTickCount() - start;
+        if (elapsed > Milliseconds) return;
+        // Sleep until a message arrives or the wait would be over, rather than
+        // spin; the infinite timeout value is never passed.
+        const std::uint64_t remaining = std::uint64_t{Milliseconds} + 1 - elapsed;
+        plat::WaitForMessage(static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, 0xFFFFFFFEu)));
+    }
+}
+
+void TForm1::Timer2Timer(vcl::TObject* Sender) {
+    (void)Sender;
+    Timer2->SetInterval(0);
+    Form2->ShowPicture(Form2->Image2);
+    // The paint messages are handled meanwhile: the picture is seen before the press.
+    Wait(kBeforePress);
+    PressButton(TargetButton);
+    Wait(kLinger);
+    Form2->HideBalloon();
+    Form2->Image2->SetVisible(false);
+    SetVisible(false);
+    Timer1->SetInterval(kWatchInterval);
+}
+
+void TForm1::About1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    Timer1->SetInterval(0);
+    SetVisible(true);
+    Form2->ShowBalloon(Left(), Top());
+    Form2->ShowPicture(Form2->Image1);
+    Wait(kAboutShown);
+    Form2->HideBalloon();
+    SetVisible(false);
+    Form2->Image1->SetVisible(false);
+    Timer1->SetInterval(kWatchInterval);
+}
+
+void TForm1::Windows1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    Timer1->SetInterval(0);
+    SetVisible(true);
+    Form2->ShowBalloon(Left(), Top());
+    Form2->ShowPicture(Form2->Image2);
+    // The program agrees to the log-off and ends with it; nothing is restored.
+    plat::ExitWindowsEx(plat::kEwxLogoff, 0);
+}
+
+void TForm1::close1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    // The main form: closing it ends the application once every running
+    // handler, one in a Wait included, has returned.
+    Close();
+}

@@ -1,0 +1,133 @@
+// Unit1.cpp: the mascot window's definition, its creation and show handlers,
+// its refusal of the window-menu close, and its placement.
+#include "app/Unit1.h"
+
+#include "app/Placement.h"
+#include "components/FormRgn.h"
+#include "components/TaskBarInfo.h"
+#include "components/TaskTray.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Graphics.h"
+#include "platform/vcl/Icon.h"
+#include "platform/vcl/Screen.h"
+#include "resources/Resources.h"
+
+TForm1* Form1 = nullptr;
+plat::Hwnd LastForeground{};
+plat::Hwnd TargetButton{};
+
+namespace {
+
+// The background of the mascot picture, RGB (51, 255, 128), as the definition
+// stores it; FormCreate replaces it with what the picture really holds.
+constexpr vcl::TColor kStoredTransparentColor = 0x0080FF33;
+
+void SetProgramIcon(vcl::TIcon& icon) {
+    const auto bytes = res::ProgramIco();
+    icon.LoadFromIcoBytes(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner) {
+    BindMessage(plat::kWmSysCommand, [this](vcl::TMessage& Message) { WMSysCommand(Message); });
+}
+
+void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
+    SetBounds(192, 99, Width(), Height());
+    SetBorderStyle(vcl::bsNone);
+    SetCaption("Vennik");
+    SetClientWidth(120);
+    SetClientHeight(128);
+    SetColor(vcl::clBtnFace);
+    vcl::TFont& font = *Font();
+    font.Charset = vcl::SHIFTJIS_CHARSET;
+    font.Color = vcl::clWindowText;
+    font.Height = -12;
+    font.Name = "ＭＳ Ｐゴシック";
+    font.Style = 0;
+    SetFormStyle(vcl::fsStayOnTop);
+    SetProgramIcon(*Icon());
+    OnCreate = vcl::Bind(this, &TForm1::FormCreate);
+    OnShow = vcl::Bind(this, &TForm1::FormShow);
+
+    FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
+    FormRgn1->SetParent(this);
+    FormRgn1->SetBounds(0, 0, 120, 128);
+    FormRgn1->SetAlign(vcl::alClient);
+    const auto mascot = res::MascotBmp();
+    FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
+    FormRgn1->SetTransparentColor(kStoredTransparentColor);
+
+    Timer1 = Reader.Create<vcl::TTimer>("Timer1");
+    Timer1->SetInterval(0);
+    Timer1->OnTimer = vcl::Bind(this, &TForm1::Timer1Timer);
+
+    Timer2 = Reader.Create<vcl::TTimer>("Timer2");
+    Timer2->SetInterval(0);
+    Timer2->OnTimer = vcl::Bind(this, &TForm1::Timer2Timer);
+
+    kqsTaskBarInfo1 = Reader.Create<TkqsTaskBarInfo>("kqsTaskBarInfo1");
+    kqsTaskBarInfo1->SetWindowName("Shell_TrayWnd");
+    kqsTaskBarInfo1->OnBarChange = vcl::Bind(this, &TForm1::kqsTaskBarInfo1BarChange);
+
+    TaskTray1 = Reader.Create<TTaskTray>("TaskTray1");
+    // The menu comes later in the definition.
+    Reader.AddFixUp([this] { TaskTray1->SetPopupMenuR(PopupMenu1); });
+    vcl::TIcon trayIcon;
+    SetProgramIcon(trayIcon);
+    TaskTray1->SetIcon(&trayIcon);
+    TaskTray1->SetIconID(1);
+    TaskTray1->SetRegistered(true);
+
+    PopupMenu1 = Reader.Create<vcl::TPopupMenu>("PopupMenu1");
+    Windows1 = Reader.Create<vcl::TMenuItem>("Windows1");
+    Windows1->SetCaption("サインアウト");
+    Windows1->OnClick = vcl::Bind(this, &TForm1::Windows1Click);
+    PopupMenu1->Items()->Add(Windows1);
+    About1 = Reader.Create<vcl::TMenuItem>("About1");
+    About1->SetCaption("About Vennik");
+    About1->OnClick = vcl::Bind(this, &TForm1::About1Click);
+    PopupMenu1->Items()->Add(About1);
+    close1 = Reader.Create<vcl::TMenuItem>("close1");
+    close1->SetCaption("Vennik の終了");
+    close1->OnClick = vcl::Bind(this, &TForm1::close1Click);
+    PopupMenu1->Items()->Add(close1);
+}
+
+void TForm1::FormCreate(vcl::TObject* Sender) {
+    // The application window carries the taskbar button; hidden, there is none.
+    plat::ShowWindow(vcl::Application->Handle(), plat::kSwHide);
+    FormRgn1->SetTransparentColor(static_cast<vcl::TColor>(FormRgn1->Picture()->Bitmap()->Canvas()->Pixels(0, 0)));
+    FormRgn1->BuildRegion();
+    FormRgn1->ApplyRegion();
+    kqsTaskBarInfo1BarChange(Sender);
+    SetVisible(false);
+    Timer1->SetInterval(100);
+}
+
+void TForm1::FormShow(vcl::TObject* Sender) {
+    (void)Sender;
+    // Showing the main form shows the application window too; take it away again.
+    plat::ShowWindow(vcl::Application->Handle(), plat::kSwHide);
+}
+
+void TForm1::WMSysCommand(vcl::TMessage& Message) {
+    // The window-menu close and Alt+F4 never close the mascot; only the quit
+    // command does.
+    if (Message.WParam == plat::kScClose) {
+        Message.Result = 0;
+        return;
+    }
+    DefaultHandling(Message);
+}
+
+void TForm1::kqsTaskBarInfo1BarChange(vcl::TObject* Sender) {
+    (void)Sender;
+    const plat::Point at =
+        MascotPlacement(kqsTaskBarInfo1->BarFound(), kqsTaskBarInfo1->BarPosition(), kqsTaskBarInfo1->BarWidth(),
+                        kqsTaskBarInfo1->BarHeight(), vcl::Screen->Width(), vcl::Screen->Height());
+    // Two moves, as the window has always been placed: first across, then down.
+    SetLeft(at.x);
+    SetTop(at.y);
+}

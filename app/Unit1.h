@@ -1,0 +1,62 @@
+// Unit1.h: TForm1, the mascot window and the home of the application's logic.
+//
+//   Unit1.cpp    the definition, FormCreate, FormShow, WMSysCommand, placement
+//   Watcher.cpp  Timer1Timer: the poll of the foreground window
+//   Assent.cpp   Timer2Timer, Wait and the three menu commands
+//
+// Everything runs on the GUI thread, inside the class library's message loop.
+// Waits handle pending messages, so any handler may run inside another's wait;
+// nothing guards against that nesting.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Timer.h"
+
+class TFormRgn;
+class TkqsTaskBarInfo;
+class TTaskTray;
+
+class TForm1 : public vcl::TForm {
+public:
+    explicit TForm1(vcl::TComponent* AOwner);
+
+    // Components, in the order of the definition.
+    TFormRgn* FormRgn1 = nullptr;
+    vcl::TTimer* Timer1 = nullptr;
+    vcl::TTimer* Timer2 = nullptr;
+    TkqsTaskBarInfo* kqsTaskBarInfo1 = nullptr;
+    TTaskTray* TaskTray1 = nullptr;
+    vcl::TPopupMenu* PopupMenu1 = nullptr;
+    vcl::TMenuItem* Windows1 = nullptr;
+    vcl::TMenuItem* About1 = nullptr;
+    vcl::TMenuItem* close1 = nullptr;
+
+    void FormCreate(vcl::TObject* Sender);
+    void FormShow(vcl::TObject* Sender);
+    void Timer1Timer(vcl::TObject* Sender);
+    void Timer2Timer(vcl::TObject* Sender);
+    void kqsTaskBarInfo1BarChange(vcl::TObject* Sender);
+    void Windows1Click(vcl::TObject* Sender);
+    void About1Click(vcl::TObject* Sender);
+    void close1Click(vcl::TObject* Sender);
+
+    // Handles pending messages until more than Milliseconds have passed.
+    void Wait(std::uint32_t Milliseconds);
+
+protected:
+    void ReadDefinition(vcl::TFormReader& Reader) override;
+
+private:
+    void WMSysCommand(vcl::TMessage& Message);
+};
+
+extern TForm1* Form1;
+
+// The watcher's state: the foreground window seen at the previous tick, and the
+// button chosen at the last successful search (read by the assent sequence).
+extern plat::Hwnd LastForeground;
+extern plat::Hwnd TargetButton;

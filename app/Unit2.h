@@ -1,0 +1,32 @@
+// Unit2.h: TForm2, the speech balloon beside the mascot, and the rule by which
+// the watcher and the commands show it and its two pictures.
+#pragma once
+
+#include "platform/vcl/Forms.h"
+#include "platform/vcl/Image.h"
+
+class TFormRgn;
+
+class TForm2 : public vcl::TForm {
+public:
+    explicit TForm2(vcl::TComponent* AOwner) : TForm(AOwner) {}
+
+    TFormRgn* FormRgn1 = nullptr;
+    vcl::TImage* Image1 = nullptr;  // the about picture
+    vcl::TImage* Image2 = nullptr;  // the assent picture
+
+    void FormCreate(vcl::TObject* Sender);
+
+    // Shows the balloon to the left of a mascot window standing at (left, top),
+    // in front of everything; a fixed offset, not kept inside the screen.
+    void ShowBalloon(int mascotLeft, int mascotTop);
+    // Shows one of the two pictures at the balloon's picture position.
+    void ShowPicture(vcl::TImage* Picture);
+    // Hides the balloon (Form2 is not the main form, so closing hides it).
+    void HideBalloon() { Close(); }
+
+protected:
+    void ReadDefinition(vcl::TFormReader& Reader) override;
+};
+
+extern TForm2* Form2;

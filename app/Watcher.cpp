@@ -1,0 +1,37 @@
+// Watcher.cpp: Timer1Timer, the poll of the foreground window.
+//
+// Timer1 is a one-shot: the tick stops it first and re-arms it at the end, so
+// the 100 ms run from the end of one tick to the next. A tick that finds a
+// button leaves it stopped and hands over to Timer2 (the assent sequence).
+#include "app/ButtonSearch.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+
+namespace {
+constexpr std::uint32_t kWatchInterval = 100;
+constexpr std::uint32_t kAssentDelay = 700;
+}  // namespace
+
+void TForm1::Timer1Timer(vcl::TObject* Sender) {
+    (void)Sender;
+    Timer1->SetInterval(0);
+    // Whatever showed the mascot (the loop's first show at start-up), the
+    // watcher hides it.
+    SetVisible(false);
+    const plat::Hwnd foreground = plat::GetForegroundWindow();
+    // A window is searched once, at the first tick that sees it in front.
+    if (foreground == LastForeground) {
+        Timer1->SetInterval(kWatchInterval);
+        return;
+    }
+    LastForeground = foreground;
+    const plat::Hwnd button = FindAssentButton(foreground);
+    if (button != plat::kNoWindow) {
+        TargetButton = button;
+        SetVisible(true);
+        Form2->ShowBalloon(Left(), Top());
+        Timer2->SetInterval(kAssentDelay);
+        return;
+    }
+    Timer1->SetInterval(kWatchInterval);
+}

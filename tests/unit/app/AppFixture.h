@@ -1,0 +1,190 @@
+// AppFixture.h: Vennik started as main() starts it, on a fresh simulated
+// desktop, and run in virtual time with scripted events.
+//
+// A test schedules what happens (dialogs of other programs, menu choices,
+// probes of the program's state) with desktop.At, then calls Run(), which
+// returns once the program has ended. Every test schedules its own quit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "platform/sim/Desktop.h"
+#include "platform/vcl/Vcl.h"
+
+namespace sim {
+inline void PrintTo(const HandleCounts& c, std::ostream* os) {
+    *os << "{windows " << c.windows << ", regions " << c.regions << ", windowRegions " << c.windowRegions
+        << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs << ", icons " << c.icons << ", menus " << c.menus
+        << ", timers " << c.timers << "}";
+}
+}  // namespace sim
+
+// What the program shows, as of the end of one millisecond.
+struct Sample {
+    std::uint32_t asOf = 0;
+    bool mascot = false;
+    bool balloon = false;
+    bool about = false;   // Image1
+    bool assent = false;  // Image2
+    std::uint32_t timer1 = 0;
+    std::uint32_t timer2 = 0;
+    std::size_t taskbarButtons = 0;  // of our program
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kStart = 1000;
+
+    void SetUp() override {
+        vcl::ResetApplication();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        LastForeground = plat::kNoWindow;
+        TargetButton = plat::kNoWindow;
+        desktop.SetTime(kStart);
+        other = desktop.AddProgram("other");
+        desktop.SetMenuHandler([this](const std::vector<sim::MenuItem>& items, plat::Point, plat::Hwnd) {
+            return Choose(items);
+        });
+    }
+
+    void TearDown() override {
+        vcl::ResetApplication();
+        if (clicker != plat::kNoWindow) vcl::DeallocateHWnd(clicker);
+        std::string left;
+        for (plat::Hwnd h : desktop.OurWindows()) left += " " + desktop.ClassName(h);
+        EXPECT_EQ(desktop.Live(), sim::HandleCounts{}) << "the program left handles behind:" << left;
+    }
+
+    // Runs the program to its end; the exit code of main().
+    int Run(std::uint32_t giveUpAt = kStart + 120000) {
+        desktop.StopAt(giveUpAt);  // a program that never ends fails the test instead of hanging it
+        return vcl::RunProgram(RunVennik);
+    }
+
+    // ------------------------------------------------------------ the user's menu choices
+    // Right button on the tray icon at `tick`, then the item captioned so.
+    void ChooseFromTrayAt(std::uint32_t tick, std::string caption, std::uint32_t openMs = 0) {
+        desktop.At(tick, [this, caption = std::move(caption), openMs] {
+            choices.push_back({caption, openMs});
+            desktop.PressTrayIcon(1, plat::kWmRButtonDown);
+        });
+    }
+    void QuitAt(std::uint32_t tick) { ChooseFromTrayAt(tick, "Vennik の終了"); }
+
+    // The item's command run by a message of its own at `tick`, as any menu of
+    // the program would run it. The tray drops its callbacks while one of its
+    // own commands waits, so nested commands come this way.
+    void ClickItemAt(std::uint32_t tick, std::string caption) {
+        if (clicker == plat::kNoWindow) {
+            clicker = vcl::AllocateHWnd([this](plat::Msg msg, plat::WParam w, plat::LParam l) -> plat::LResult {
+                if (msg == plat::kWmUser && w < pendingClicks.size()) Item(pendingClicks[w])->Click();
+                return plat::DefWindowProcA(clicker, msg, w, l);
+            });
+        }
+        desktop.At(tick, [this, caption = std::move(caption)] {
+            pendingClicks.push_back(caption);
+            desktop.PostToOurProgram(clicker, plat::kWmUser, pendingClicks.size() - 1, 0);
+        });
+    }
+
+    static vcl::TMenuItem* Item(const std::string& caption) {
+        vcl::TMenuItem* items = Form1->PopupMenu1->Items();
+        for (int i = 0; i < items->Count(); ++i) {
+            if (items->Items(i)->Caption() == caption) return items->Items(i);
+        }
+        ADD_FAILURE() << "no menu item " << caption;
+        return nullptr;
+    }
+
+    // ------------------------------------------------------------ probes
+    // Records what the program shows at the end of every millisecond of
+    // [from, to].
+    void SampleEveryMs(std::uint32_t from, std::uint32_t to) {
+        for (std::uint32_t t = from; t != to + 1; ++t) {
+            desktop.At(t + 1, [this, t] { samples.push_back(Now(t)); });
+        }
+    }
+
+    Sample Now(std::uint32_t asOf) const {
+        Sample s;
+        s.asOf = asOf;
+        for (plat::Hwnd h : desktop.TaskbarButtons()) s.taskbarButtons += desktop.ProgramOf(h) == sim::kOurProgram;
+        if (Form1 == nullptr || Form2 == nullptr) return s;
+        s.mascot = plat::IsWindowVisible(Form1->Handle());
+        s.balloon = plat::IsWindowVisible(Form2->Handle());
+        s.about = Form2->Image1->Visible();
+        s.assent = Form2->Image2->Visible();
+        s.timer1 = Form1->Timer1->Interval();
+        s.timer2 = Form1->Timer2->Interval();
+        return s;
+    }
+
+    // The first millisecond at or after `from` at whose end `holds` is true.
+    std::optional<std::uint32_t> FirstTime(std::uint32_t from, const std::function<bool(const Sample&)>& holds) const {
+        for (const Sample& s : samples) {
+            if (static_cast<std::int32_t>(s.asOf - from) >= 0 && holds(s)) return s.asOf;
+        }
+        return std::nullopt;
+    }
+
+    const Sample* At(std::uint32_t asOf) const {
+        for (const Sample& s : samples) {
+            if (s.asOf == asOf) return &s;
+        }
+        return nullptr;
+    }
+
+    // What a window of another program received of a press: command and
+    // button messages, in order (creation and show messages left out).
+    std::vector<sim::LoggedMessage> PressMessagesTo(plat::Hwnd window) const {
+        std::vector<sim::LoggedMessage> out;
+        for (const auto& m : desktop.MessagesTo(window)) {
+            if (m.message == plat::kWmCommand || m.message == plat::kWmLButtonDown || m.message == plat::kWmLButtonUp)
+                out.push_back(m);
+        }
+        return out;
+    }
+
+    std::vector<std::string> ErrorBoxTexts() const {
+        std::vector<std::string> out;
+        for (const auto& box : desktop.MessageBoxes()) out.push_back(box.textUtf8);
+        return out;
+    }
+
+    sim::Desktop desktop;
+    sim::ProgramId other = 0;
+    std::vector<Sample> samples;
+
+private:
+    struct Choice {
+        std::string caption;
+        std::uint32_t openMs = 0;
+    };
+
+    sim::MenuChoice Choose(const std::vector<sim::MenuItem>& items) {
+        if (choices.empty()) return {};
+        Choice choice = choices.front();
+        choices.pop_front();
+        for (const auto& item : items) {
+            if (item.captionUtf8 == choice.caption) return {item.id, choice.openMs};
+        }
+        ADD_FAILURE() << "the tray menu has no item " << choice.caption;
+        return {};
+    }
+
+    std::deque<Choice> choices;
+    std::vector<std::string> pendingClicks;
+    plat::Hwnd clicker{};
+};

@@ -1,0 +1,143 @@
+// One assent from find to the next tick, in virtual time: the picture, the
+// press (one posted command, two sent clicks), the linger, the hiding. Also
+// across the wrap of the tick count, for a dialog closed before the press and
+// for a target that does not answer.
+#include "AppFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+// The press messages a window received, sent and posted apart.
+struct Received {
+    std::vector<sim::LoggedMessage> sent;
+    std::vector<sim::LoggedMessage> posted;
+};
+
+class AssentTimeline : public AppTest, public ::testing::WithParamInterface<std::uint32_t> {
+protected:
+    Received ReceivedBy(plat::Hwnd window) const {
+        Received out;
+        for (const auto& m : PressMessagesTo(window)) (m.posted ? out.posted : out.sent).push_back(m);
+        return out;
+    }
+};
+
+TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
+    const std::uint32_t start = GetParam();
+    desktop.SetTime(start);
+    sim::MessageBoxDialog first;
+    sim::MessageBoxDialog second;
+    desktop.At(start + 550, [&] { first = desktop.ShowMessageBox(other, "確認", "続けますか", plat::kMbOkCancel); });
+    // The dialog appears between ticks; the tick at +600 finds it.
+    const std::uint32_t t = start + 600;
+    desktop.At(t + 1850, [&] { second = desktop.ShowMessageBox(other, "確認", "もう一度", plat::kMbYesNo); });
+    plat::Rect balloon{};
+    plat::Point picture{};
+    desktop.At(t + 750, [&] {
+        balloon = desktop.WindowRect(Form2->Handle());
+        picture = {Form2->Image2->Left(), Form2->Image2->Top()};
+    });
+    SampleEveryMs(start + 101, t + 2000);
+    QuitAt(t + 2000);
+
+    EXPECT_EQ(Run(), 0);
+    auto first_ = [&](std::uint32_t from, auto holds) { return FirstTime(from, holds); };
+
+    // Find: mascot and empty balloon, the sequence armed, the watcher stopped.
+    EXPECT_EQ(first_(start + 101, [](const Sample& s) { return s.mascot; }), t);
+    const Sample* found = At(t);
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->balloon);
+    EXPECT_FALSE(found->assent || found->about);
+    EXPECT_EQ(found->timer1, 0u);
+    EXPECT_EQ(found->timer2, 700u);
+    EXPECT_EQ(balloon, (plat::Rect{925 - 300, 610 - 20, 925 - 300 + 277, 610 - 20 + 71}));
+
+    // The assent picture 700 ms on, at (10, 10).
+    EXPECT_EQ(first_(t, [](const Sample& s) { return s.assent; }), t + 700);
+    EXPECT_EQ(At(t + 700)->timer2, 0u);
+    EXPECT_EQ(picture.x, 10);
+    EXPECT_EQ(picture.y, 10);
+
+    // The press, just over 100 ms later: posted command, then two sent clicks.
+    const Received got = ReceivedBy(first.buttons[0]);
+    ASSERT_EQ(got.posted.size(), 1u);
+    EXPECT_EQ(got.posted[0].message, plat::kWmCommand);
+    EXPECT_EQ(got.posted[0].wParam, 0u);
+    EXPECT_EQ(got.posted[0].lParam, 0);
+    ASSERT_EQ(got.sent.size(), 4u);
+    const plat::Msg clicks[] = {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp};
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.sent[i].message, clicks[i]);
+        EXPECT_EQ(got.sent[i].wParam, 0u);
+        EXPECT_EQ(got.sent[i].lParam, 0);
+        EXPECT_EQ(got.sent[i].time, t + 801);
+    }
+    EXPECT_EQ(got.posted[0].time, t + 801);  // handled at the sender's next pump
+    EXPECT_TRUE(PressMessagesTo(first.buttons[1]).empty());
+    EXPECT_EQ(desktop.DialogResult(first.dialog), plat::kIdOk);
+
+    // The linger, then everything hidden and the watcher armed.
+    const auto hidden = first_(t + 701, [](const Sample& s) { return !s.mascot; });
+    EXPECT_EQ(hidden, t + 1802);
+    const Sample* after = At(t + 1802);
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->balloon || after->assent || after->about);
+    EXPECT_EQ(after->timer1, 100u);
+    EXPECT_EQ(after->timer2, 0u);
+    // The next tick, 100 ms on, answers the next dialog.
+    EXPECT_EQ(first_(t + 1802, [](const Sample& s) { return s.mascot; }), t + 1902);
+    for (const Sample& s : samples) EXPECT_EQ(s.taskbarButtons, 0u) << s.asOf;
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, AssentTimeline,
+                         ::testing::Values(1000u,
+                                           // the count wraps 1900 ms in: in the middle of the linger
+                                           0xFFFFFFFFu - 1899u),
+                         [](const auto& info) { return info.param == 1000u ? "Plain" : "AcrossTheWrap"; });
+
+using AssentTest = AppTest;
+
+TEST_F(AssentTest, ADialogClosedBeforeThePressStillGetsTheWholeSequence) {
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 550, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    const std::uint32_t t = kStart + 600;
+    desktop.At(t + 300, [&] { desktop.Destroy(box.dialog); });
+    SampleEveryMs(kStart + 101, t + 2000);
+    QuitAt(t + 2000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), t);
+    EXPECT_EQ(FirstTime(t, [](const Sample& s) { return s.assent; }), t + 700);
+    EXPECT_TRUE(PressMessagesTo(box.buttons[0]).empty());
+    EXPECT_EQ(FirstTime(t + 701, [](const Sample& s) { return !s.mascot; }), t + 1802);
+    EXPECT_EQ(At(t + 1802)->timer1, 100u);
+}
+
+TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
+    const sim::ProgramId frozen = desktop.AddProgram("frozen");
+    sim::MessageBoxDialog stuck;
+    sim::MessageBoxDialog next;
+    desktop.At(kStart + 550, [&] { stuck = desktop.ShowMessageBox(frozen, "確認", "x", plat::kMbOk); });
+    const std::uint32_t t = kStart + 600;
+    desktop.At(t + 300, [&] { desktop.SetHung(frozen, true); });
+    desktop.At(t + 1850, [&] { next = desktop.ShowMessageBox(other, "確認", "y", plat::kMbOkCancel); });
+    SampleEveryMs(kStart + 101, t + 3000);
+    QuitAt(t + 3000);
+
+    EXPECT_EQ(Run(), 0);
+    // No send reached the hung button and the sequence kept its time: the
+    // sends gave up within their bound (1000 ms each, the rest skipped).
+    for (const auto& m : PressMessagesTo(stuck.buttons[0])) EXPECT_TRUE(m.posted) << m.message;
+    const auto hidden = FirstTime(t + 701, [](const Sample& s) { return !s.mascot; });
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_LE(*hidden - t, 1802u + 1000u);
+    EXPECT_FALSE(desktop.DialogResult(stuck.dialog).has_value());
+    EXPECT_EQ(FirstTime(*hidden, [](const Sample& s) { return s.mascot; }), *hidden + 100);
+    EXPECT_EQ(desktop.DialogResult(next.dialog), plat::kIdOk);
+    desktop.SetHung(frozen, false);
+}
+
+}  // namespace

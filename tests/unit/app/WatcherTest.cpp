@@ -1,0 +1,47 @@
+// The watcher in the running program: a foreground window is searched once,
+// when it comes to the front; the mascot is hidden at every tick.
+#include "AppFixture.h"
+
+namespace {
+
+using WatcherTest = AppTest;
+
+TEST_F(WatcherTest, AWindowIsSearchedOnlyWhenItComesToTheFront) {
+    sim::WindowSpec spec;
+    spec.className = "TMessageForm";  // a dialog that a click does not close
+    spec.style = plat::kWsPopup | plat::kWsVisible;
+    spec.rect = {200, 200, 500, 340};
+    const plat::Hwnd dialog = desktop.CreateWindowFor(other, spec);
+    const plat::Hwnd button = desktop.CreateButton(other, dialog, "Cancel", 1);
+    spec.className = "Notepad";
+    const plat::Hwnd elsewhere = desktop.CreateWindowFor(other, spec);
+    desktop.At(kStart + 150, [&] { desktop.BringToFront(dialog); });
+    // Its caption turns into OK while it stays in front: not looked at again.
+    desktop.At(kStart + 350, [&] { desktop.SetCaption(button, "OK"); });
+    desktop.At(kStart + 550, [&] { desktop.BringToFront(elsewhere); });
+    desktop.At(kStart + 650, [&] { desktop.BringToFront(dialog); });
+    SampleEveryMs(kStart + 101, kStart + 5000);
+    QuitAt(kStart + 5000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), kStart + 700);
+    EXPECT_EQ(TargetButton, button);
+    // The press leaves this dialog open and in front; it is not answered again.
+    EXPECT_EQ(FirstTime(kStart + 701, [](const Sample& s) { return !s.mascot; }), kStart + 700 + 1802);
+    EXPECT_EQ(FirstTime(kStart + 700 + 1802, [](const Sample& s) { return s.mascot; }), std::nullopt);
+    EXPECT_EQ(desktop.Foreground(), dialog);
+}
+
+TEST_F(WatcherTest, AMascotShownByAnythingElseIsHiddenAtTheNextTick) {
+    SampleEveryMs(kStart + 240, kStart + 320);
+    desktop.At(kStart + 250, [&] { Form1->SetVisible(true); });
+    QuitAt(kStart + 400);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(At(kStart + 249)->mascot);
+    EXPECT_TRUE(At(kStart + 250)->mascot);
+    EXPECT_TRUE(At(kStart + 299)->mascot);
+    EXPECT_FALSE(At(kStart + 300)->mascot);
+}
+
+}  // namespace
