@@ -396,6 +396,22 @@ std::vector<LoggedMessage> Desktop::MessagesTo(plat::Hwnd hwnd) const {
 
 void Desktop::ClearMessageLog() { state_->log.clear(); }
 
+const std::vector<WindowChange>& Desktop::WindowChanges() const { return state_->windowChanges; }
+
+std::vector<WindowChange> Desktop::WindowChangesOf(plat::Hwnd hwnd) const {
+    std::vector<WindowChange> out;
+    for (const auto& c : state_->windowChanges) {
+        if (c.hwnd == hwnd) out.push_back(c);
+    }
+    return out;
+}
+
+void Desktop::ClearWindowChanges() { state_->windowChanges.clear(); }
+
+void Desktop::LogPixelReads(bool on) { state_->logPixels = on; }
+const std::vector<PixelRead>& Desktop::PixelReads() const { return state_->pixelReads; }
+void Desktop::ClearPixelReads() { state_->pixelReads.clear(); }
+
 // ------------------------------------------------------------ handles
 HandleCounts Desktop::Live() const {
     const State& s = *state_;
@@ -419,6 +435,9 @@ HandleCounts Desktop::Live() const {
 }
 
 bool Desktop::IsLiveRegion(plat::Hrgn rgn) const { return state_->regions.contains(plat::Raw(rgn)); }
+RegionCallCounts Desktop::RegionCalls() const { return state_->regionCalls; }
+void Desktop::ResetRegionCalls() { state_->regionCalls = {}; }
+int Desktop::RefusedRegionDeletes() const { return state_->refusedRegionDeletes; }
 
 // ------------------------------------------------------------ failure injection
 void Desktop::FailCreateRectRgnAt(int n) { state_->failCreateRgn.n = n; }

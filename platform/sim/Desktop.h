@@ -148,6 +148,42 @@ struct AppBarCall {
     plat::AppBarRecord record;  // as handed over, before the shell wrote into it
     std::uintptr_t result = 0;
     std::uint32_t time = 0;
+    bool windowLive = false;  // record.hWnd was a live window when the call was made
+};
+
+// A SetWindowLongA or SetWindowPos call of our program, as made.
+struct WindowChange {
+    enum class Call { SetWindowLong, SetWindowPos };
+    Call call = Call::SetWindowLong;
+    plat::Hwnd hwnd{};
+    bool ok = false;               // the window was valid and the call did its work
+    std::uint32_t time = 0;
+    // SetWindowLongA
+    int index = 0;                 // kGwl*
+    std::uint32_t oldValue = 0;    // before the call (what it returned)
+    std::uint32_t newValue = 0;    // as handed over
+    // SetWindowPos
+    plat::Hwnd insertAfter{};
+    int x = 0, y = 0, cx = 0, cy = 0;  // as handed over
+    std::uint32_t flags = 0;       // kSwp*
+    plat::Rect oldRect{};          // screen coordinates, before and after
+    plat::Rect newRect{};
+};
+
+// Region calls of our program.
+struct RegionCallCounts {
+    int createRectRgn = 0;
+    int combineRgn = 0;
+    int setWindowRgn = 0;
+    friend bool operator==(const RegionCallCounts&, const RegionCallCounts&) = default;
+};
+
+// A GetPixel call of our program.
+struct PixelRead {
+    plat::Hdc dc{};
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const PixelRead&, const PixelRead&) = default;
 };
 
 // Live handles of our program, for leak checks.
@@ -251,9 +287,24 @@ public:
     std::vector<LoggedMessage> MessagesTo(plat::Hwnd hwnd) const;
     void ClearMessageLog();
 
+    // SetWindowLongA and SetWindowPos calls of our program, in order (failed ones too).
+    const std::vector<WindowChange>& WindowChanges() const;
+    std::vector<WindowChange> WindowChangesOf(plat::Hwnd hwnd) const;
+    void ClearWindowChanges();
+
+    // GetPixel calls of our program, in order, while logging is on (off by default).
+    void LogPixelReads(bool on);
+    const std::vector<PixelRead>& PixelReads() const;
+    void ClearPixelReads();
+
     // ------------------------------------------------------------ handles
     HandleCounts Live() const;
     bool IsLiveRegion(plat::Hrgn rgn) const;
+    RegionCallCounts RegionCalls() const;  // calls made, failed ones too
+    void ResetRegionCalls();
+    // DeleteObject calls refused because a window owns the region: the program
+    // deleted what it had handed over. Not cleared by ResetRegionCalls.
+    int RefusedRegionDeletes() const;
 
     // ------------------------------------------------------------ failure injection
     void FailCreateRectRgnAt(int n);   // the n-th CreateRectRgn from now fails (1 = the next); 0 = never

@@ -164,7 +164,9 @@ bool DeleteDC(Hdc dc) {
 }
 
 Color GetPixel(Hdc dc, int x, int y) {
-    auto t = sim::Resolve(S(), dc);
+    auto& s = S();
+    if (s.logPixels && s.current == sim::kOurProgram) s.pixelReads.push_back({dc, x, y});
+    auto t = sim::Resolve(s, dc);
     if (!t || !t->Inside(x, y)) return kInvalidColor;
     return t->At(x, y);
 }

@@ -36,6 +36,7 @@ using sim::S;
 
 Hrgn CreateRectRgn(int left, int top, int right, int bottom) {
     auto& s = S();
+    if (s.current == sim::kOurProgram) ++s.regionCalls.createRectRgn;
     if (s.failCreateRgn.Hit()) return kNoRegion;
     Hrgn h{sim::NewHandle()};
     s.regions[Raw(h)] = sim::RegionObj{sim::RegionSet::FromRect(left, top, right, bottom), kNoWindow};
@@ -44,6 +45,7 @@ Hrgn CreateRectRgn(int left, int top, int right, int bottom) {
 
 int CombineRgn(Hrgn dst, Hrgn a, Hrgn b, int mode) {
     auto& s = S();
+    if (s.current == sim::kOurProgram) ++s.regionCalls.combineRgn;
     if (mode < kRgnAnd || mode > kRgnCopy) return kRegionError;
     sim::RegionObj* d = sim::Held(s, dst);
     sim::RegionObj* ra = sim::Held(s, a);
@@ -56,13 +58,18 @@ int CombineRgn(Hrgn dst, Hrgn a, Hrgn b, int mode) {
 
 bool DeleteObject(Hrgn r) {
     auto& s = S();
-    if (!sim::Held(s, r)) return false;
+    if (!sim::Held(s, r)) {
+        const sim::RegionObj* o = s.FindRegion(r);
+        if (o && o->ownerWindow != kNoWindow) ++s.refusedRegionDeletes;
+        return false;
+    }
     s.regions.erase(Raw(r));
     return true;
 }
 
 int SetWindowRgn(Hwnd h, Hrgn r, bool redraw) {
     auto& s = S();
+    if (s.current == sim::kOurProgram) ++s.regionCalls.setWindowRgn;
     sim::Window* w = s.Find(h);
     bool injected = s.failSetWindowRgn.Hit();
     // Windows refuses to set the region of another process's window.

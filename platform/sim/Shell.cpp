@@ -61,6 +61,7 @@ using sim::S;
 std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record) {
     auto& s = S();
     sim::AppBarCall call{message, record ? *record : AppBarRecord{}, 0, s.Now()};
+    call.windowLive = record && s.Find(record->hWnd);
     const sim::Window* bar = s.Find(s.taskbar);
     std::uintptr_t result = 0;
     switch (message) {

@@ -157,6 +157,13 @@ public:
     MenuHandler menuHandler;
     bool menuOpen = false;
     std::map<std::uintptr_t, int> dialogResults;  // outlive the dialogs
+    std::vector<WindowChange> windowChanges;
+    bool logPixels = false;
+    std::vector<PixelRead> pixelReads;
+
+    // ---- region calls of our program
+    RegionCallCounts regionCalls;
+    int refusedRegionDeletes = 0;
 
     // ---- shell
     plat::Hwnd taskbar{};

@@ -468,7 +468,27 @@ bool IsWindowVisible(Hwnd h) { return S().IsVisible(h); }
 bool ShowWindow(Hwnd h, int command) { return S().Show(h, command); }
 
 bool SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
-    return S().SetPos(h, insertAfter, x, y, cx, cy, flags);
+    auto& s = S();
+    if (s.current != sim::kOurProgram) return s.SetPos(h, insertAfter, x, y, cx, cy, flags);
+    sim::WindowChange c;
+    c.call = sim::WindowChange::Call::SetWindowPos;
+    c.hwnd = h;
+    c.time = s.Now();
+    c.insertAfter = insertAfter;
+    c.x = x;
+    c.y = y;
+    c.cx = cx;
+    c.cy = cy;
+    c.flags = flags;
+    GetWindowRect(h, &c.oldRect);
+    // Logged before the call: messages it sends may make further calls.
+    std::size_t at = s.windowChanges.size();
+    s.windowChanges.push_back(c);
+    bool ok = s.SetPos(h, insertAfter, x, y, cx, cy, flags);
+    sim::WindowChange& logged = s.windowChanges[at];
+    logged.ok = ok;
+    GetWindowRect(h, &logged.newRect);
+    return ok;
 }
 
 bool GetWindowRect(Hwnd h, Rect* out) {
@@ -507,7 +527,19 @@ std::int32_t GetWindowLongA(Hwnd h, int index) {
 
 // Differs from Windows: no WM_STYLECHANGING/WM_STYLECHANGED.
 std::int32_t SetWindowLongA(Hwnd h, int index, std::int32_t value) {
-    sim::Window* w = S().Find(h);
+    auto& s = S();
+    sim::Window* w = s.Find(h);
+    if (s.current == sim::kOurProgram) {
+        sim::WindowChange c;
+        c.call = sim::WindowChange::Call::SetWindowLong;
+        c.hwnd = h;
+        c.time = s.Now();
+        c.index = index;
+        c.oldValue = static_cast<std::uint32_t>(GetWindowLongA(h, index));
+        c.newValue = static_cast<std::uint32_t>(value);
+        c.ok = w && (index == kGwlStyle || index == kGwlExStyle || index == sim::kGwlId);
+        s.windowChanges.push_back(c);
+    }
     if (!w) return 0;
     auto v = static_cast<std::uint32_t>(value);
     std::uint32_t old = 0;

@@ -14,16 +14,10 @@ constexpr std::uintptr_t kTimerId = 1;
 }
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
+    // Not armed yet: there is no OnTimer.
     window_ = AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
         return WndProc(msg, wParam, lParam);
     });
-    try {
-        UpdateTimer();
-    } catch (...) {
-        // The destructor does not run for a constructor that fails.
-        DeallocateHWnd(window_);
-        throw;
-    }
 }
 
 TTimer::~TTimer() {
@@ -48,7 +42,7 @@ void TTimer::SetEnabled(bool value) {
 void TTimer::UpdateTimer() {
     if (armed_) plat::KillTimer(window_, kTimerId);
     armed_ = false;
-    if (interval_ == 0 || !enabled_) return;
+    if (interval_ == 0 || !enabled_ || !OnTimer) return;
     if (plat::SetTimer(window_, kTimerId, interval_) == 0) throw EOutOfResources("Not enough timers available");
     armed_ = true;
 }
@@ -58,7 +52,9 @@ plat::LResult TTimer::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam l
     // A tick already queued when the timer was stopped is not delivered.
     if (!armed_ || wParam != kTimerId) return 0;
     try {
-        if (OnTimer) OnTimer(this);
+        // A copy: the handler may assign OnTimer while it runs.
+        const TNotifyEvent handler = OnTimer.Handler();
+        if (handler) handler(this);
     } catch (const std::exception&) {
         Application->HandleException(this);
     }

@@ -30,6 +30,25 @@ TEST_F(Gdi, PixelsOfASelectedBitmapAndInvalidOutside) {
     EXPECT_EQ(desk.Live().dcs, 1);  // the DC the refused select was tried on
 }
 
+TEST_F(Gdi, PixelReadsAreLoggedInOrderWhileSwitchedOn) {
+    Hbitmap bmp = CreateBitmap24(2, 2, std::vector<Color>(4, kRed).data());
+    Hdc dc = CreateCompatibleDC();
+    Hbitmap old = SelectBitmap(dc, bmp);
+    GetPixel(dc, 0, 0);  // not logged yet
+    desk.LogPixelReads(true);
+    GetPixel(dc, 1, 0);
+    GetPixel(dc, 0, 1);
+    GetPixel(Hdc{5}, 7, 3);  // invalid reads are reads too
+    desk.LogPixelReads(false);
+    GetPixel(dc, 1, 1);
+    EXPECT_EQ(desk.PixelReads(), (std::vector<sim::PixelRead>{{dc, 1, 0}, {dc, 0, 1}, {Hdc{5}, 7, 3}}));
+    desk.ClearPixelReads();
+    EXPECT_TRUE(desk.PixelReads().empty());
+    SelectBitmap(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+}
+
 TEST_F(Gdi, PaintingReachesTheWindowAndTheScreenThroughItsRegion) {
     Hwnd h = Make(kWsPopup | kWsVisible, kNoWindow, {100, 100, 110, 110}, kWsExTopMost);
     Hbitmap bmp = CreateBitmap24(2, 2, std::vector<Color>(4, kBlue).data());

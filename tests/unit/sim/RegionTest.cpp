@@ -133,4 +133,35 @@ TEST_F(WindowRegion, InjectedCreateAndCombineFailuresHitTheNthCall) {
     EXPECT_EQ(desk.Live().regions, 3);
 }
 
+TEST_F(WindowRegion, CallsOfTheProgramAreCountedFailedOnesToo) {
+    Hwnd h = Make();
+    desk.FailCreateRectRgnAt(2);
+    Hrgn a = CreateRectRgn(0, 0, 4, 4);
+    EXPECT_EQ(CreateRectRgn(0, 0, 1, 1), kNoRegion);
+    Hrgn b = CreateRectRgn(2, 2, 6, 6);
+    EXPECT_EQ(CombineRgn(a, a, b, kRgnOr), kComplexRegion);
+    EXPECT_EQ(CombineRgn(a, a, Hrgn{1}, kRgnOr), kRegionError);
+    EXPECT_NE(SetWindowRgn(h, a, false), 0);
+    EXPECT_EQ(desk.RegionCalls(), (sim::RegionCallCounts{3, 2, 1}));
+    desk.ResetRegionCalls();
+    EXPECT_EQ(desk.RegionCalls(), sim::RegionCallCounts{});
+    EXPECT_EQ(SetWindowRgn(Hwnd{9}, b, false), 0);
+    EXPECT_EQ(desk.RegionCalls(), (sim::RegionCallCounts{0, 0, 1}));
+    EXPECT_TRUE(DeleteObject(b));
+}
+
+TEST_F(WindowRegion, DeletingARegionAWindowOwnsIsRefusedAndCounted) {
+    Hwnd h = Make();
+    Hrgn handedOver = CreateRectRgn(0, 0, 4, 4);
+    ASSERT_NE(SetWindowRgn(h, handedOver, false), 0);
+    Hrgn held = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_TRUE(DeleteObject(held));
+    EXPECT_FALSE(DeleteObject(held));  // gone already: a fault, but not this one
+    EXPECT_EQ(desk.RefusedRegionDeletes(), 0);
+    EXPECT_FALSE(DeleteObject(handedOver));
+    EXPECT_TRUE(desk.IsLiveRegion(handedOver));
+    desk.ResetRegionCalls();
+    EXPECT_EQ(desk.RefusedRegionDeletes(), 1);
+}
+
 }  // namespace

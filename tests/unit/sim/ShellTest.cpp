@@ -127,6 +127,23 @@ TEST_F(Shell, AppBarsRegisterOnceAndHearNotifications) {
     EXPECT_EQ(desk.AppBarCalls().size(), 8u);
 }
 
+TEST_F(Shell, AppBarCallsRecordWhetherTheWindowWasLive) {
+    Hwnd bar = Make();
+    AppBarRecord r;
+    r.cbSize = 36;
+    r.hWnd = bar;
+    r.uCallbackMessage = 0x470;
+    EXPECT_EQ(SHAppBarMessage(kAbmNew, &r), 1u);
+    EXPECT_EQ(SHAppBarMessage(kAbmNew, &r), 0u);  // a second registration of the same window
+    ASSERT_TRUE(DestroyWindow(bar));
+    EXPECT_EQ(SHAppBarMessage(kAbmRemove, &r), 1u);  // too late: the window is gone
+    EXPECT_EQ(SHAppBarMessage(kAbmGetState, nullptr), kAbsAlwaysOnTop);
+    std::vector<std::pair<std::uint32_t, bool>> seen;
+    for (const auto& call : desk.AppBarCalls()) seen.push_back({call.message, call.windowLive});
+    EXPECT_EQ(seen, (std::vector<std::pair<std::uint32_t, bool>>{
+                        {kAbmNew, true}, {kAbmNew, true}, {kAbmRemove, false}, {kAbmGetState, false}}));
+}
+
 struct BoxCase {
     const char* name;
     std::uint32_t type;

@@ -215,4 +215,57 @@ TEST_F(Windows, ChildRectsAreRelativeToTheParent) {
     EXPECT_EQ(desk.Style(child), kWsChild | kWsDisabled);
 }
 
+TEST_F(Windows, StyleAndPositionWritesOfOurProgramAreLogged) {
+    Hwnd h = Make(kWsPopup, kNoWindow, {10, 20, 110, 70});
+    desk.SetTime(500);
+    SetWindowLongA(h, kGwlExStyle, static_cast<std::int32_t>(kWsExToolWindow));
+    SetWindowPos(h, kHwndTopMost, 30, 40, 50, 60, kSwpNoActivate);
+    SetWindowPos(Hwnd{9}, kNoWindow, 0, 0, 0, 0, kSwpNoZOrder);
+    SetWindowLongA(h, 1234, 5);  // an index the window does not have
+    ASSERT_EQ(desk.WindowChanges().size(), 4u);
+
+    const auto& style = desk.WindowChanges()[0];
+    EXPECT_EQ(style.call, sim::WindowChange::Call::SetWindowLong);
+    EXPECT_EQ(style.hwnd, h);
+    EXPECT_EQ(style.index, kGwlExStyle);
+    EXPECT_EQ(style.oldValue, 0u);
+    EXPECT_EQ(style.newValue, kWsExToolWindow);
+    EXPECT_TRUE(style.ok);
+    EXPECT_EQ(style.time, 500u);
+
+    const auto& pos = desk.WindowChanges()[1];
+    EXPECT_EQ(pos.call, sim::WindowChange::Call::SetWindowPos);
+    EXPECT_EQ(pos.insertAfter, kHwndTopMost);
+    EXPECT_EQ((std::vector<int>{pos.x, pos.y, pos.cx, pos.cy}), (std::vector<int>{30, 40, 50, 60}));
+    EXPECT_EQ(pos.flags, kSwpNoActivate);
+    EXPECT_EQ(pos.oldRect, (Rect{10, 20, 110, 70}));
+    EXPECT_EQ(pos.newRect, (Rect{30, 40, 80, 100}));
+    EXPECT_TRUE(pos.ok);
+
+    EXPECT_FALSE(desk.WindowChanges()[2].ok);
+    EXPECT_FALSE(desk.WindowChanges()[3].ok);
+    EXPECT_EQ(desk.WindowChangesOf(h).size(), 3u);
+    desk.ClearWindowChanges();
+    EXPECT_TRUE(desk.WindowChanges().empty());
+}
+
+TEST_F(Windows, AnotherProgramsWritesAreNotLogged) {
+    sim::ProgramId other = desk.AddProgram("other");
+    sim::WindowSpec spec;
+    spec.className = "Other";
+    spec.proc = [](Hwnd h, Msg m, WParam w, LParam l) -> LResult {
+        if (m == kWmUser) {
+            SetWindowLongA(h, kGwlStyle, static_cast<std::int32_t>(kWsPopup));
+            SetWindowPos(h, kNoWindow, 5, 5, 0, 0, kSwpNoSize | kSwpNoZOrder);
+            return 0;
+        }
+        return sim::Desktop::BuiltinProc(h, m, w, l);
+    };
+    Hwnd theirs = desk.CreateWindowFor(other, spec);
+    ASSERT_TRUE(desk.Move(theirs, {0, 0, 10, 10}));
+    SendMessageA(theirs, kWmUser, 0, 0);
+    EXPECT_EQ(desk.WindowRect(theirs), (Rect{5, 5, 15, 15}));
+    EXPECT_TRUE(desk.WindowChanges().empty());
+}
+
 }  // namespace

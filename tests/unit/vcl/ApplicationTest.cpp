@@ -52,6 +52,7 @@ TEST_F(ApplicationTest, RunEndsAfterTheHandlerThatClosedTheMainFormHasReturned) 
     TRunForm* main = nullptr;
     vcl::Application->CreateForm(main);
     main->Ticker->SetInterval(50);  // keeps messages coming while the handler waits
+    main->Ticker->OnTimer = [](vcl::TObject*) {};  // only a timer with a handler ticks
     main->Timer1->OnTimer = [&](vcl::TObject*) {
         main->Timer1->SetInterval(0);
         main->Close();

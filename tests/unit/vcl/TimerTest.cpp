@@ -1,7 +1,9 @@
 // TTimer: when it fires, what a change of Interval does, and failures in OnTimer.
 #include "VclFixture.h"
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -113,6 +115,59 @@ TEST_F(TimerTest, ItsWindowIsAHiddenToolWindowAndGoesWithIt) {
     timer.reset();
     EXPECT_FALSE(plat::IsWindow(window));
     EXPECT_EQ(desktop.Live(), sim::HandleCounts{});
+}
+
+TEST_F(TimerTest, AssigningOnTimerWhileArmedRestartsTheCount) {
+    timer->SetInterval(100);
+    desktop.RunFor(60);
+    timer->OnTimer = [this](vcl::TObject*) { ticks.push_back(desktop.Now()); };
+    desktop.RunFor(150);
+    EXPECT_EQ(ticks, (std::vector<std::uint32_t>{1160}));
+}
+
+TEST_F(TimerTest, AHandlerMayReplaceItselfWhileItRuns) {
+    const std::string tag(64, 'x');  // big enough that the handler lives on the heap
+    timer->OnTimer = [this, tag](vcl::TObject*) {
+        timer->OnTimer = nullptr;
+        ticks.push_back(desktop.Now() + static_cast<std::uint32_t>(tag.size()));
+    };
+    timer->SetInterval(100);
+    desktop.RunFor(500);
+    EXPECT_EQ(ticks, (std::vector<std::uint32_t>{1164}));
+    EXPECT_EQ(desktop.Live().timers, 0);
+}
+
+// Only a timer that is enabled, has an interval and a handler holds a system timer.
+class TimerArming : public VclTest {};
+
+struct ArmStep {
+    const char* what;
+    std::function<void(vcl::TTimer&)> change;
+    int systemTimers;
+};
+
+TEST_F(TimerArming, ASystemTimerExistsOnlyWithEnabledIntervalAndHandler) {
+    const auto handler = [](vcl::TTimer& t) { t.OnTimer = [](vcl::TObject*) {}; };
+    const ArmStep steps[] = {
+        {"new, no handler", [](vcl::TTimer&) {}, 0},
+        {"handler assigned", handler, 1},
+        {"handler removed", [](vcl::TTimer& t) { t.OnTimer = nullptr; }, 0},
+        {"disabled", [](vcl::TTimer& t) { t.SetEnabled(false); }, 0},
+        {"handler while disabled", handler, 0},
+        {"enabled", [](vcl::TTimer& t) { t.SetEnabled(true); }, 1},
+        {"interval 0", [](vcl::TTimer& t) { t.SetInterval(0); }, 0},
+        {"handler again at interval 0", handler, 0},
+        {"interval 50", [](vcl::TTimer& t) { t.SetInterval(50); }, 1},
+        {"handler emptied", [](vcl::TTimer& t) { t.OnTimer = vcl::TNotifyEvent{}; }, 0},
+    };
+    vcl::TTimer timer(nullptr);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(timer);
+        EXPECT_EQ(desktop.Live().timers, step.systemTimers);
+    }
+    EXPECT_EQ(timer.Interval(), 50u);
+    EXPECT_TRUE(timer.Enabled());
 }
 
 TEST(TimerDefaults, ANewTimerRunsEverySecond) {
