@@ -371,6 +371,10 @@ bool GetCursorPos(Point* out);
 int GetSystemMetrics(int index);
 // How the program was asked to show its first window (a kSw* value).
 int GetStartupShowCommand();
+// The colour of a display element (kColorWindowText, kColorBtnFace, ...).
+inline constexpr int kColorWindowText = 8;
+inline constexpr int kColorBtnFace = 15;
+Color GetSysColor(int index);
 
 // ---------------------------------------------------------------- text
 // ANSI code page of the system (932 on the target system).

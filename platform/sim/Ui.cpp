@@ -138,4 +138,13 @@ int GetSystemMetrics(int index) {
 
 int GetStartupShowCommand() { return S().startupShow; }
 
+// The colours of the classic scheme; the sim has no themes.
+Color GetSysColor(int index) {
+    switch (index) {
+        case kColorWindowText: return Rgb(0, 0, 0);
+        case kColorBtnFace: return Rgb(240, 240, 240);
+        default: return Rgb(255, 255, 255);
+    }
+}
+
 }  // namespace plat

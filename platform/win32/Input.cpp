@@ -12,6 +12,8 @@ bool GetCursorPos(Point* out) {
 
 int GetSystemMetrics(int index) { return ::GetSystemMetrics(index); }
 
+Color GetSysColor(int index) { return static_cast<Color>(::GetSysColor(index)); }
+
 int GetStartupShowCommand() {
     STARTUPINFOW si{};
     si.cb = sizeof si;

@@ -206,3 +206,11 @@ TEST_F(WindowContract, PaintingAVisibleWindowHandsOverItsDirtyRectangle) {
 
 }  // namespace
 }  // namespace contract
+
+TEST(ScreenContract, SystemColoursArePlainColoursOfTheScheme) {
+    const plat::Color face = plat::GetSysColor(plat::kColorBtnFace);
+    const plat::Color text = plat::GetSysColor(plat::kColorWindowText);
+    EXPECT_EQ(face & 0xFF000000u, 0u) << "a colour, not a system-colour index";
+    EXPECT_EQ(text & 0xFF000000u, 0u);
+    EXPECT_NE(face, text) << "button faces are drawn apart from window text";
+}
