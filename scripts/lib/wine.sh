@@ -58,9 +58,13 @@ vennik_wine_lock() {
 vennik_wine_unlock() { exec 9>&-; }
 
 # Makes the prefix if it is missing: wineboot, then the registry values that make every
-# program of the prefix join one virtual desktop.
+# program of the prefix join one virtual desktop. EnableShell under the desktop's own key
+# keeps its taskbar shown all the time; without it Wine 8 hides the taskbar (empty
+# rectangle) whenever no icon and no window shows, so the screen under the mascot and the
+# notification area would come and go between screenshots.
+VENNIK_WINE_READY=.vennik-ready-shell
 vennik_wine_prefix() {
-  [[ -f $WINEPREFIX/.vennik-ready ]] && return 0
+  [[ -f $WINEPREFIX/$VENNIK_WINE_READY ]] && return 0
   local t0=$SECONDS
   rm -rf "$WINEPREFIX"
   (
@@ -68,13 +72,14 @@ vennik_wine_prefix() {
     "$WINELOADER" wineboot -i &&
       "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
       "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$VENNIK_SCREEN" /f &&
+      "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f &&
       "$WINESERVER" -w
   ) >"$VENNIK_WINE_H/prefix.log" 2>&1 9>&- </dev/null || {
     cat "$VENNIK_WINE_H/prefix.log" >&2
     echo "wine-harness: making the prefix $WINEPREFIX failed" >&2
     return 1
   }
-  touch "$WINEPREFIX/.vennik-ready"
+  touch "$WINEPREFIX/$VENNIK_WINE_READY"
   echo "wine-harness: made the prefix $WINEPREFIX in $((SECONDS - t0)) s" >&2
 }
 

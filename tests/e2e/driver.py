@@ -78,6 +78,27 @@ class Program:
     def output(self):
         return self.log.read_text(errors="replace")
 
+    def events(self):
+        """The JSON objects the program printed so far, one per output line."""
+        found = []
+        for line in self.output().splitlines():
+            line = line.strip()
+            if line.startswith("{"):
+                try:
+                    found.append(json.loads(line))
+                except ValueError:
+                    pass  # a line still being written
+        return found
+
+    def wait_event(self, kind, timeout=10.0, interval=0.02):
+        """The first printed object with "event" == kind, waiting up to timeout for it."""
+        def seen():
+            return next((e for e in self.events() if e.get("event") == kind), None)
+        try:
+            return wait_for(f"{self.image} to report {kind!r}", seen, timeout, interval)
+        except AssertionError as failure:
+            raise AssertionError(f"{failure}; it printed:\n{self.output()}") from None
+
     def stop(self):
         """Ends the program if it still runs (cleanup after a failed test)."""
         if not self.running():
@@ -98,6 +119,16 @@ class Shot:
         self.width, self.height = header
         self.path = png_path
         _write_png(png_path, self.width, self.height, self._pixels)
+
+    def save_crop(self, path, left, top, width, height):
+        """Writes the part of the screenshot at (left, top) as a PNG (clipped to the screen)."""
+        left, top = max(0, left), max(0, top)
+        width, height = min(width, self.width - left), min(height, self.height - top)
+        stride = self.width * 3
+        rows = b"".join(self._pixels[(top + y) * stride + left * 3:(top + y) * stride + (left + width) * 3]
+                        for y in range(height))
+        pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
+        _write_png(path, width, height, rows)
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
@@ -180,10 +211,40 @@ class Desktop:
     def start(self, exe, *args, name=None):
         return Program(self, exe, args, name or pathlib.Path(exe).stem)
 
+    def xdotool(self, *args):
+        """Real input on the display: mouse moves, clicks and keys as X events."""
+        _xdotool(self.display, *args)
+
     def screenshot(self, name):
         ppm = subprocess.run(["import", "-display", self.display, "-window", "root", "-depth", "8", "ppm:-"],
                              capture_output=True, check=True, timeout=30).stdout
         return Shot(ppm, self.out / f"{name}.png")
+
+
+class Bitmap:
+    """A bottom-up, uncompressed 24-bit BMP file, read as RGB pixels."""
+
+    def __init__(self, path):
+        data = pathlib.Path(path).read_bytes()
+        offset, = struct.unpack_from("<I", data, 10)
+        self.width, height, _, bits, compression = struct.unpack_from("<iiHHI", data, 18)
+        if bits != 24 or compression != 0:
+            raise ValueError(f"{path}: expected an uncompressed 24-bit bitmap")
+        self.height = abs(height)
+        self._bottom_up = height > 0
+        self._stride = (self.width * 3 + 3) & ~3
+        self._data, self._offset = data, offset
+
+    def pixel(self, x, y):
+        row = self.height - 1 - y if self._bottom_up else y
+        i = self._offset + row * self._stride + x * 3
+        b, g, r = self._data[i:i + 3]
+        return (r, g, b)
+
+
+def _xdotool(display, *args):
+    subprocess.run(["xdotool", *map(str, args)], check=True, timeout=10,
+                   env=dict(os.environ, DISPLAY=display))
 
 
 def _split_ppm(data):

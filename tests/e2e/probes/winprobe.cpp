@@ -12,6 +12,13 @@
 //   winprobe colorwin X Y W H RRGGBB [--seconds S]    a top-most solid-coloured window
 //   winprobe kill --image I                 ends every process of that image
 //   winprobe trayicon [--seconds S]         holds an icon in the notification area
+//   winprobe taskbarpos                     what the shell reports for the taskbar (ABM_GETTASKBARPOS)
+//   winprobe appbar [--setpos EDGE]         registers an app bar of its own (optionally claims
+//                                           a 40-pixel strip at edge 0-3), then removes it: the
+//                                           shell tells the other app bars their positions changed
+//   winprobe movetray X Y W H               moves the taskbar window
+//   winprobe move HWND X Y                  moves a window (keeps its size, z-order and activation)
+//   winprobe menu HWND                      the items of a popup menu window ("#32768")
 #include "Describe.h"
 #include "Json.h"
 
@@ -103,6 +110,7 @@ int Screen() {
       .num("cy", GetSystemMetrics(SM_CYSCREEN))
       .num("acp", GetACP())
       .num("oemcp", GetOEMCP())
+      .num("btnface", (long long)GetSysColor(COLOR_BTNFACE))
       .raw("tray", tray ? DescribeWindow(tray) : "null")
       .raw("foreground", fg ? DescribeWindow(fg) : "null")
       .print();
@@ -254,6 +262,83 @@ int TrayIcon(const Args& args) {
   return 0;
 }
 
+int TaskbarPos() {
+  APPBARDATA abd{};
+  abd.cbSize = sizeof abd;
+  abd.hWnd = FindWindowW(L"Shell_TrayWnd", nullptr);
+  UINT_PTR ok = SHAppBarMessage(ABM_GETTASKBARPOS, &abd);
+  UINT_PTR state = SHAppBarMessage(ABM_GETSTATE, &abd);
+  JsonLine()
+      .flag("ok", ok != 0)
+      .num("edge", abd.uEdge)
+      .ints("rc", {abd.rc.left, abd.rc.top, abd.rc.right, abd.rc.bottom})
+      .num("state", (long long)state)
+      .print();
+  return ok ? 0 : 1;
+}
+
+int AppBar(const Args& args) {
+  std::wstring edge = Get(Options(args, 2), L"--setpos");
+  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"probe appbar", WS_POPUP, 0, 0, 0, 0, nullptr,
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+  APPBARDATA abd{};
+  abd.cbSize = sizeof abd;
+  abd.hWnd = hwnd;
+  abd.uCallbackMessage = WM_APP + 1;
+  UINT_PTR added = SHAppBarMessage(ABM_NEW, &abd);
+  UINT_PTR placed = 0;
+  if (!edge.empty()) {
+    abd.uEdge = UINT(Number(edge));
+    abd.rc = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    switch (abd.uEdge) {
+      case ABE_LEFT: abd.rc.right = 40; break;
+      case ABE_TOP: abd.rc.bottom = 40; break;
+      case ABE_RIGHT: abd.rc.left = abd.rc.right - 40; break;
+      default: abd.rc.top = abd.rc.bottom - 40; break;
+    }
+    SHAppBarMessage(ABM_QUERYPOS, &abd);
+    placed = SHAppBarMessage(ABM_SETPOS, &abd);
+  }
+  UINT_PTR removed = SHAppBarMessage(ABM_REMOVE, &abd);
+  DestroyWindow(hwnd);
+  JsonLine().flag("new", added != 0).flag("setpos", placed != 0).flag("remove", removed != 0).print();
+  return added ? 0 : 1;
+}
+
+int MoveTray(const Args& args) {
+  if (args.size() < 6) return Error("usage: movetray X Y W H"), 2;
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  BOOL ok = tray && SetWindowPos(tray, nullptr, int(Number(args[2])), int(Number(args[3])), int(Number(args[4])),
+                                 int(Number(args[5])), SWP_NOZORDER | SWP_NOACTIVATE);
+  JsonLine().flag("ok", ok != FALSE).print();
+  return ok ? 0 : 1;
+}
+
+int Move(const Args& args) {
+  if (args.size() < 5) return Error("usage: move HWND X Y"), 2;
+  BOOL ok = SetWindowPos(Handle(args[2]), nullptr, int(Number(args[3])), int(Number(args[4])), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  JsonLine().flag("ok", ok != FALSE).print();
+  return ok ? 0 : 1;
+}
+
+// The menu of a popup menu window, read through the window (menus are not shared
+// between processes everywhere, so an empty answer is no proof of an empty menu).
+int Menu(const Args& args) {
+  if (args.size() < 3) return Error("usage: menu HWND"), 2;
+  DWORD_PTR menu = 0;
+  SendMessageTimeoutW(Handle(args[2]), 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 2000, &menu);
+  HMENU h = reinterpret_cast<HMENU>(menu);
+  int count = h ? GetMenuItemCount(h) : -1;
+  JsonLine().num("menu", (long long)menu).num("count", count).print();
+  for (int i = 0; i < count; ++i) {
+    wchar_t text[256] = {};
+    GetMenuStringW(h, UINT(i), text, 256, MF_BYPOSITION);
+    JsonLine().num("index", i).str("caption", Utf8(text)).print();
+  }
+  return count >= 0 ? 0 : 1;
+}
+
 int Kill(const Args& args) {
   Filter filter = FilterFrom(Options(args, 2));
   if (filter.image.empty()) return Error("usage: kill --image NAME"), 2;
@@ -285,6 +370,11 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"colorwin") return ColorWin(args);
   if (cmd == L"kill") return Kill(args);
   if (cmd == L"trayicon") return TrayIcon(args);
+  if (cmd == L"taskbarpos") return TaskbarPos();
+  if (cmd == L"appbar") return AppBar(args);
+  if (cmd == L"movetray") return MoveTray(args);
+  if (cmd == L"menu") return Menu(args);
+  if (cmd == L"move") return Move(args);
   Error("unknown command; see the head of winprobe.cpp");
   return 2;
 }

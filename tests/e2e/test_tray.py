@@ -1,0 +1,138 @@
+"""Vennik's icon in the notification area and its menu, driven by real mouse and keys on
+the display: the right button opens "サインアウト" / "About Vennik" / "Vennik の終了";
+"About Vennik" shows the about picture in the balloon for two seconds; "Vennik の終了"
+ends the program with exit code 0, leaving no window and no icon behind.
+
+Wine draws the icons at the right end of its taskbar, 16x16, the oldest rightmost and
+20 pixels apart: slot k covers (right-18-20k, top+2)-(right-3-20k, top+17) of the taskbar
+window. The icons are not windows, so the screenshot tells whether one is there. Wine keeps
+the icons of killed programs, so the test counts the slots in use before Vennik starts."""
+
+import time
+import unittest
+
+import vennik
+from vennik import (ABOUT, BALLOON_OFFSET, PICTURE_AT, Desktop, Vennik, picture_match, timed_screenshots,
+                    wait_for)
+
+CAPTIONS = ["サインアウト", "About Vennik", "Vennik の終了"]
+ICON_MIN_PIXELS = 30  # of 256: an icon, not a stray pixel
+
+
+def icon_box(tray, slot):
+    left, top, right, bottom = tray["rect"]
+    return right - 18 - 20 * slot, top + 2, 16, 16
+
+
+def icon_pixels(shot, tray, slot):
+    """How many pixels of an icon slot differ from the taskbar's own colour."""
+    x0, y0, w, h = icon_box(tray, slot)
+    face = shot.pixel(tray["rect"][0] + tray["rect"][2] // 2, tray["rect"][1] + 10)
+    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if shot.pixel(x, y) != face)
+
+
+def slots_in_use(shot, tray):
+    slot = 0
+    while slot < 40 and icon_pixels(shot, tray, slot) >= ICON_MIN_PIXELS:
+        slot += 1
+    return slot
+
+
+class TrayIcon(unittest.TestCase):
+    def setUp(self):
+        self.desk = Desktop()
+        tray = self.desk.screen()["tray"]
+        self.assertTrue(tray and tray["visible"], f"Wine's taskbar is not shown: {tray}")
+        self.tray = tray
+        self.slot = slots_in_use(self.desk.screenshot("tray-before"), tray)
+        self.vennik = Vennik(self.desk, self._testMethodName)
+        self.addCleanup(self.vennik.stop)
+        x0, y0, w, h = icon_box(tray, self.slot)
+        self.icon_at = (x0 + w // 2, y0 + h // 2)
+        count = wait_for("Vennik's icon in the notification area",
+                         lambda: (lambda n: n if n >= ICON_MIN_PIXELS else None)(
+                             icon_pixels(self.desk.screenshot("tray-icon"), tray, self.slot)))
+        print(f"\nicon in slot {self.slot} at {self.icon_at}: {count} of 256 pixels differ from the taskbar")
+
+    def open_menu(self, name):
+        self.desk.xdotool("mousemove", *self.icon_at, "click", "3")
+        menu = wait_for("the tray menu (#32768) to open",
+                        lambda: next((w for w in self.desk.windows(image=self.vennik.app.image)
+                                      if w["class"] == "#32768" and w["visible"]), None), timeout=10)
+        left, top, right, bottom = menu["rect"]
+        # Give it the moment to paint before the picture is taken.
+        shot = wait_for("the menu painted", lambda: (lambda s: s if s.pixel(left + 5, top + 10) != (37, 111, 149)
+                                                     else None)(self.desk.screenshot(name)), timeout=5)
+        return menu, shot
+
+    def pick(self, menu, index):
+        """Clicks item `index` of the open menu. (Wine's menu takes no keys here: the
+        foreground window is Vennik's hidden main window, and xdotool's keys get lost.)"""
+        left, top, right, bottom = menu["rect"]
+        item = (bottom - top - 6) // len(CAPTIONS)
+        self.desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * index + item // 2, "click", "1")
+        return time.monotonic()
+
+    def test_menu_has_three_commands_and_about_shows_the_about_picture(self):
+        menu, shot = self.open_menu("tray-menu")
+        left, top, right, bottom = menu["rect"]
+        print(f"menu window {menu['rect']} ({right - left}x{bottom - top})")
+        shot.save_crop(vennik.DOCS / "menu.png", left - 8, top - 8, right - left + 16, bottom - top + 16)
+        items = self.desk.probe("menu", menu["hwnd"], check=False)
+        captions = [i["caption"] for i in items[1:]]
+        if items and items[0].get("count", -1) >= 0:
+            self.assertEqual(captions, CAPTIONS)
+        else:
+            print("the menu's items cannot be read from another process here; see docs/menu.png")
+        # Three items of text: each third of the menu holds dark text pixels.
+        third = (bottom - top - 6) // 3
+        for i, caption in enumerate(CAPTIONS):
+            y0 = top + 3 + i * third
+            dark = sum(1 for y in range(y0, y0 + third) for x in range(left + 3, right - 3)
+                       if sum(shot.pixel(x, y)) < 200)
+            with self.subTest(item=caption):
+                self.assertGreater(dark, 20, f"no text in the menu's item {i}")
+
+        picked = self.pick(menu, CAPTIONS.index("About Vennik"))
+        balloon = wait_for("the balloon to come out", lambda: (lambda b: b if b["visible"] else None)(
+            self.vennik.balloon()), timeout=5)
+        mascot = self.vennik.mascot()
+        self.assertTrue(mascot["visible"], "the mascot did not come out with the about picture")
+        bx, by = mascot["rect"][0] + BALLOON_OFFSET[0], mascot["rect"][1] + BALLOON_OFFSET[1]
+        self.assertEqual(balloon["rect"][:2], [bx, by])
+        origin = (bx + PICTURE_AT[0], by + PICTURE_AT[1])
+        about, timeline = timed_screenshots(self.desk, "tray-about",
+                                            lambda shot: picture_match(shot, origin, ABOUT) >= 0.98, timeout=3)
+        seen = timeline[-1][1] - picked
+        about.save_crop(self.desk.out / "about.png", bx - 10, by - 10, 420, 170)
+        _, timeline = timed_screenshots(self.desk, "tray-about-gone",
+                                        lambda shot: picture_match(shot, origin, ABOUT) < 0.5, timeout=6)
+        gone = timeline[-1][1] - picked
+        print(f"about picture: balloon at ({bx}, {by}); seen {seen * 1000:.0f} ms and gone by "
+              f"{gone * 1000:.0f} ms after the pick (last screenshot showing it ended at "
+              f"{(timeline[-2][1] - picked) * 1000 if len(timeline) > 1 else seen * 1000:.0f} ms)")
+        self.assertGreaterEqual(gone, 1.9, "the about picture went away before two seconds")
+        self.assertLessEqual(gone, 3.5, "the about picture stayed too long")
+        self.assertFalse(self.vennik.balloon()["visible"], "the balloon stayed")
+        self.assertFalse(self.vennik.mascot()["visible"], "the mascot stayed")
+        self.assertTrue(self.vennik.app.running())
+
+    def test_quit_ends_vennik_and_takes_the_icon_away(self):
+        pid = self.vennik.mascot()["pid"]
+        menu, _ = self.open_menu("tray-menu-quit")
+        picked = self.pick(menu, CAPTIONS.index("Vennik の終了"))
+        self.assertEqual(self.vennik.app.wait(timeout=10), 0, self.vennik.app.output())
+        print(f"Vennik ended {(time.monotonic() - picked) * 1000:.0f} ms after the pick")
+        self.assertEqual(self.desk.windows(pid=pid), [], "windows of Vennik remain")
+        self.assertEqual(self.desk.windows(image=self.vennik.app.image), [])
+        self.assertTrue(self.desk.screen()["tray"]["visible"])
+        wait_for("the icon to leave the notification area",
+                 lambda: slots_in_use(self.desk.screenshot("tray-after"), self.tray) == self.slot, timeout=5)
+        # The icon left at once with the program: no stale icon under a passing mouse either.
+        self.desk.xdotool("mousemove", *self.icon_at)
+        time.sleep(0.3)
+        self.assertEqual(slots_in_use(self.desk.screenshot("tray-after-hover"), self.tray), self.slot)
+
+
+if __name__ == "__main__":
+    unittest.main()

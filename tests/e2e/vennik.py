@@ -1,0 +1,166 @@
+"""Vennik.exe as the e2e tests see it: starting it, finding its windows, where its windows
+should stand, and its pictures as they should appear on the screen."""
+
+import os
+import time
+
+import driver
+from driver import Bitmap, Desktop, wait_for
+
+VENNIK_EXE = os.environ.get("VENNIK_EXE", "")
+DIALOGS_EXE = os.environ.get("VENNIK_DIALOGS", "")
+DOCS = driver.ROOT / "docs"
+RESOURCES = driver.ROOT / "resources"
+
+MASCOT = Bitmap(RESOURCES / "mascot.bmp")
+BALLOON = Bitmap(RESOURCES / "balloon.bmp")
+ASSENT = Bitmap(RESOURCES / "assent.bmp")
+ABOUT = Bitmap(RESOURCES / "about.bmp")
+
+MASCOT_WINDOW = (120, 128)
+BALLOON_WINDOW = (277, 71)
+PICTURE_AT = (10, 10)  # where the balloon shows its pictures
+BALLOON_OFFSET = (-300, -20)  # the balloon's position relative to the mascot's
+
+BAR_CALLBACK = 1136
+ABN_STATECHANGE, ABN_POSCHANGED, ABN_FULLSCREENAPP = 0, 1, 2
+IDOK, IDYES = 1, 6
+
+
+def rgb(colorref):
+    """A Windows colour value (0x00BBGGRR) as an (r, g, b) tuple."""
+    return (colorref & 0xFF, (colorref >> 8) & 0xFF, (colorref >> 16) & 0xFF)
+
+
+def placement(screen_w, screen_h, bar_rect):
+    """Where the mascot window stands for the taskbar rectangle the shell reports: only a
+    bar on the bottom (its top below 0) or on the right (its left beyond 0) counts."""
+    left, top, right, bottom = bar_rect
+    bar_w = bar_h = 0
+    if top > 0:
+        bar_h = bottom - top
+    elif left > 0:
+        bar_w = right - left
+    return (screen_w - bar_w - 99, screen_h - bar_h - 128)
+
+
+def compare(shot, reference, origin, expected, size, skip=None):
+    """Compares a window's area of `shot` pixel by pixel: `expected(x, y)` gives the colour
+    window pixel (x, y) should show, or None where the `reference` screenshot (the screen
+    without the window) should show through. Pixels beyond the screen and those for which
+    skip(x, y) holds are left out. Returns (pixels compared, list of mismatches)."""
+    ox, oy = origin
+    compared, wrong = 0, []
+    for y in range(size[1]):
+        for x in range(size[0]):
+            sx, sy = ox + x, oy + y
+            if not (0 <= sx < shot.width and 0 <= sy < shot.height) or (skip and skip(x, y)):
+                continue
+            want = expected(x, y)
+            if want is None:
+                want = reference.pixel(sx, sy)
+            got = shot.pixel(sx, sy)
+            compared += 1
+            if got != want:
+                wrong.append(((x, y), got, want))
+    return compared, wrong
+
+
+def picture_match(shot, origin, bitmap, background=None):
+    """The share of the bitmap's pixels that the screenshot shows at origin; with a
+    background colour, of those pixels that are not background."""
+    ox, oy = origin
+    total = same = 0
+    for y in range(bitmap.height):
+        for x in range(bitmap.width):
+            if background is not None and bitmap.pixel(x, y) == background:
+                continue
+            if 0 <= ox + x < shot.width and 0 <= oy + y < shot.height:
+                total += 1
+                same += shot.pixel(ox + x, oy + y) == bitmap.pixel(x, y)
+    return same / total if total else 0.0
+
+
+class Vennik:
+    """One running Vennik.exe and the handles of its windows."""
+
+    def __init__(self, desk, name):
+        if not VENNIK_EXE:
+            raise AssertionError("VENNIK_EXE is not set")
+        self.desk = desk
+        self.app = desk.start(VENNIK_EXE, name=f"vennik-{name}")
+        try:
+            desk.find(caption="Vennik", image=self.app.image, timeout=20)
+            # The first watcher tick hides the window the message loop showed once.
+            wait_for("Vennik to hide its mascot after start-up", lambda: not self.mascot()["visible"], timeout=10)
+        except BaseException:
+            self.stop()
+            raise
+
+    def stop(self):
+        """Ends Vennik as its own quit does (closing the main window), so that it takes its
+        icon away: Wine's taskbar keeps the icons of a killed program. Kills it only when
+        that fails."""
+        if self.app.running():
+            try:
+                self.desk.post(self.mascot()["hwnd"], driver.WM_CLOSE)
+                self.app.wait(timeout=5)
+            except AssertionError:
+                pass
+        self.app.stop()
+
+    def windows(self):
+        return self.desk.windows(image=self.app.image)
+
+    def _one(self, caption):
+        # The application object's window carries the title too, with no size.
+        found = [w for w in self.windows() if w["caption"] == caption and w["rect"][2] > w["rect"][0]]
+        if len(found) != 1:
+            raise AssertionError(f"expected one sized window captioned {caption!r} of Vennik, found {found}")
+        return found[0]
+
+    def mascot(self):
+        return self._one("Vennik")
+
+    def balloon(self):
+        return self._one("Zovovuru")
+
+    def tool_windows(self):
+        """The hidden top-level tool windows of Vennik: its app-bar window is one of them."""
+        return [w for w in self.windows()
+                if not w["visible"] and w["exstyle"] & driver.WS_EX_TOOLWINDOW
+                and w["caption"] not in ("Vennik", "Zovovuru")]
+
+
+def expected_mascot_origin(desk):
+    """The placement for what this desktop's shell reports for its taskbar."""
+    screen = desk.screen()
+    bar = desk.probe("taskbarpos")[0]
+    return placement(screen["cx"], screen["cy"], bar["rc"]), screen, bar
+
+
+def start_dialog(desk, *args, name):
+    if not DIALOGS_EXE:
+        raise AssertionError("VENNIK_DIALOGS is not set")
+    return desk.start(DIALOGS_EXE, *args, name=name)
+
+
+def timed_screenshots(desk, name, until, timeout):
+    """Takes screenshots one after another until until(shot) holds; returns that shot and
+    the timeline [(start, end, shot)] in seconds of time.monotonic()."""
+    timeline = []
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        start = time.monotonic()
+        shot = desk.screenshot(f"{name}-{len(timeline):02d}")
+        timeline.append((start, time.monotonic(), shot))
+        if until(shot):
+            return shot, timeline
+    raise AssertionError(f"no screenshot within {timeout:g} s showed {name}")
+
+
+def describe_mismatches(wrong, limit=8):
+    return "; ".join(f"window pixel {p}: screen {got}, expected {want}" for p, got, want in wrong[:limit])
+
+
+__all__ = ["Desktop", "Vennik", "wait_for"]
