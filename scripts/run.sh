@@ -2,8 +2,8 @@
 # The run command: installs what is missing (as root), builds the x86_64 Vennik.exe and runs
 # it under Wine, in a prefix of its own with the 1024x768 virtual desktop.
 #  - With a working $DISPLAY it runs there until you quit it from its tray menu.
-#  - Without one it starts Xvfb and runs the demo: Vennik starts, a screenshot is taken
-#    (its path is printed), and Vennik is closed a few seconds later.
+#  - Without one it starts Xvfb and runs the demo: Vennik answers a real message box, the
+#    script prints when each step happened and saves two screenshots, then closes Vennik.
 set -u -o pipefail
 # shellcheck source=lib/wine.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
@@ -32,46 +32,24 @@ if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
   exit $?
 fi
 
-# No display: the demo on a virtual one. The e2e probe (when the tree has it) tells when
-# Vennik's window and tray icon are there and closes Vennik the way its quit command does.
-probe() { DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$PROBE" "$@" 2>/dev/null; }
-field() { python3 -c 'import json,sys; v=json.loads(sys.stdin.readline());
-for k in sys.argv[1:]: v = v[k] if v else None
-print(v if v is not None else "")' "$@"; }
+# No display: the demo on a virtual one. Vennik answers one real OK/キャンセル message box
+# while lib/demo.py watches the screen; it prints the timeline it measured and where the two
+# screenshots are, then closes Vennik the way its quit command does.
+vennik_say "no display: the demo on a virtual one"
+cmake --build "$TREE" -j "${VENNIK_JOBS:-$(nproc)}" --target e2e_winprobe e2e_dialogs >"$RUN/probes-build.log" 2>&1 ||
+  { tail -20 "$RUN/probes-build.log" >&2; vennik_die "building the probes (winprobe.exe, dialogs.exe) failed"; }
+find_exe() { find "$TREE" \( -name 'wine-prefix' -o -name run \) -prune -o -name "$1" -print -quit; }
+PROBE=$(find_exe winprobe.exe)
+DIALOGS=$(find_exe dialogs.exe)
+[[ -n $PROBE && -n $DIALOGS ]] || vennik_die "no winprobe.exe or dialogs.exe under $TREE"
 
-demo() {
-  local shot=$RUN/screenshot.png pid rc hwnd='' i
-  vennik_say "starting Vennik on the virtual display $VENNIK_DISPLAY"
-  DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$EXE" >"$RUN/vennik.log" 2>&1 </dev/null &
-  pid=$!
-  if [[ -n $PROBE ]]; then
-    hwnd=$(probe find --caption Vennik --image Vennik.exe --timeout 20000 | field hwnd)
-    # The taskbar shows once the notification area holds Vennik's icon.
-    local deadline=$((SECONDS + 10))
-    while ((SECONDS < deadline)); do
-      [[ $(probe screen | field tray visible) == True ]] && break
-      sleep 0.2
-    done
-  else
-    sleep 3
-  fi
-  kill -0 "$pid" 2>/dev/null || { cat "$RUN/vennik.log"; vennik_die "Vennik ended early"; }
-  import -display "$VENNIK_DISPLAY" -window root "$shot" && echo "screenshot: $shot"
-  sleep 2
-  vennik_say "ending Vennik"
-  if [[ -n $hwnd ]]; then
-    probe post "$hwnd" 0x0010 0 0 >/dev/null # WM_CLOSE, as the quit command closes the window
-    for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  fi
-  kill -0 "$pid" 2>/dev/null && vennik_wine_kill_all
-  wait "$pid"
-  rc=$?
-  echo "Vennik ended with exit code $rc"
-}
-
-PROBE=''
-cmake --build "$TREE" -j "${VENNIK_JOBS:-$(nproc)}" --target e2e_winprobe >/dev/null 2>&1 &&
-  PROBE=$(find "$TREE" \( -name 'wine-prefix' -o -name run \) -prune -o -name winprobe.exe -print -quit)
+# Whatever ends the run, nothing of it stays behind: Wine's programs, its server, Xvfb.
+trap 'vennik_wine_kill_all; vennik_xvfb_stop "${VENNIK_XVFB_PID:-}"' EXIT
+trap 'exit 130' INT TERM HUP
+vennik_wine_kill_all # a wineserver left over from an earlier run holds the old display
 vennik_xvfb_start "$RUN/xvfb.log" || vennik_die "could not start Xvfb"
-trap 'vennik_wine_kill_all; vennik_xvfb_stop "$VENNIK_XVFB_PID"' EXIT
-demo
+vennik_say "running Vennik on the virtual display $VENNIK_DISPLAY (1024x768)"
+# Every wait inside has a deadline; the whole demo takes some 15 s.
+python3 -B "$(dirname "${BASH_SOURCE[0]}")/lib/demo.py" \
+  --display "$VENNIK_DISPLAY" --vennik "$EXE" --dialogs "$DIALOGS" --probe "$PROBE" --out "$RUN" ||
+  vennik_die "the demo failed (logs in $RUN)"
