@@ -1,0 +1,98 @@
+"""A target that hangs in the middle of the press: its button's program sleeps on the first
+button-down. Vennik gives up on that send after its bound (about 1 s) and sends nothing more
+of the press; it hides its windows after the linger, answers the next dialog of another
+program and opens its tray menu, all while the target still sleeps."""
+
+import os
+import time
+import unittest
+
+import vennik
+from test_tray import icon_box, slots_in_use
+from vennik import Desktop, Vennik, start_dialog, wait_for
+
+HUNG_EXE = os.environ.get("VENNIK_HUNG", "")
+SLEEP_MS = 15000
+# From the button-down: the send's bound (1 s) and the linger (1 s), seen through probes
+# that take up to a second each under load. Without the bound Vennik would stay out until
+# the target wakes; the rest of the press sent all the same would take 3 s more.
+HIDDEN_WITHIN_S = 4.5
+
+
+class HungTarget(unittest.TestCase):
+    def setUp(self):
+        if not HUNG_EXE:
+            raise AssertionError("VENNIK_HUNG is not set")
+        self.desk = Desktop()
+        self.tray = self.desk.screen()["tray"]
+        self.assertTrue(self.tray and self.tray["visible"], f"Wine's taskbar is not shown: {self.tray}")
+        self.vennik = Vennik(self.desk, "hung")
+        self.addCleanup(self.vennik.stop)
+        wait_for("an icon in the notification area",
+                 lambda: slots_in_use(self.desk.screenshot("hung-tray-icon"), self.tray) > 0)
+
+    def open_menu(self):
+        """Right-clicks Vennik's icon: the newest, so the leftmost in use. Icons that Wine
+        kept of killed programs go away when it notices, and the others move up, so the
+        slot is looked for again at each try."""
+        for attempt in range(2):
+            slot = slots_in_use(self.desk.screenshot(f"hung-tray-{attempt}"), self.tray) - 1
+            self.assertGreaterEqual(slot, 0, "no icon in the notification area")
+            x0, y0, w, h = icon_box(self.tray, slot)
+            self.desk.xdotool("mousemove", x0 + w // 2, y0 + h // 2, "click", "3")
+            try:
+                return wait_for("the tray menu (#32768) to open",
+                                lambda: next((w for w in self.vennik.windows()
+                                              if w["class"] == "#32768" and w["visible"]), None), timeout=5)
+            except AssertionError:
+                if attempt == 1:
+                    raise
+
+    def test_vennik_stays_usable_while_the_target_sleeps(self):
+        target = self.desk.start(HUNG_EXE, "--caption", "e2e hung", "--sleep-ms", SLEEP_MS, name="hung-target")
+        self.addCleanup(target.stop)
+        target.wait_event("shown", timeout=20)
+        down = target.wait_event("down", timeout=10)
+        pressed_at = time.monotonic()
+
+        wait_for("Vennik to hide its windows after giving up the press",
+                 lambda: not self.vennik.mascot()["visible"], timeout=HIDDEN_WITHIN_S + 5, interval=0.05)
+        hidden_after = time.monotonic() - pressed_at
+        self.assertLessEqual(hidden_after, HIDDEN_WITHIN_S,
+                             f"Vennik stayed out {hidden_after:.1f} s after the button-down")
+
+        # The next dialog, from another program, while the target still sleeps.
+        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e after hung", name="after-hung")
+        self.addCleanup(box.stop)
+        box.wait_event("shown", timeout=20)
+        result = box.wait_event("result", timeout=10)
+        self.assertEqual(result["result"], vennik.IDOK, box.output())
+
+        # The tray menu opens on the right button, once the mascot no longer stands over
+        # the notification area.
+        wait_for("Vennik to hide its windows after the next dialog",
+                 lambda: not self.vennik.mascot()["visible"], timeout=5, interval=0.05)
+        menu = self.open_menu()
+        opened_after = time.monotonic() - pressed_at
+        self.assertFalse(any(e.get("event") == "awake" for e in target.events()),
+                         f"the target woke {SLEEP_MS} ms after the press before the checks were done: "
+                         "the test ran too slowly to show anything")
+        # Away from the menu: it closes with nothing chosen.
+        left, top, right, bottom = menu["rect"]
+        self.desk.xdotool("mousemove", max(left - 200, 5), max(top - 200, 5), "click", "1")
+        wait_for("the tray menu to close", lambda: not any(
+            w["class"] == "#32768" and w["visible"] for w in self.vennik.windows()), timeout=5)
+
+        # Once awake, the target gets what was still on its way: the posted command, and
+        # no more of the press than the click it hung in.
+        final = target.wait_event("result", timeout=SLEEP_MS / 1000 + 10)
+        self.assertEqual(final["tbutton"], {"command": 1, "down": 1, "up": 0},
+                         "the press went on after the send that hung")
+        self.assertTrue(self.vennik.app.running())
+        print(f"\nbutton-down at tick {down['t']}; Vennik hid its windows {hidden_after * 1000:.0f} ms later; "
+              f"the next dialog was pressed {result['ms']} ms after it appeared; the tray menu opened "
+              f"{opened_after:.1f} s after the button-down, the target still asleep")
+
+
+if __name__ == "__main__":
+    unittest.main()
