@@ -65,7 +65,7 @@ build_tree native vennik_configure_native
 build_tree i686 vennik_configure_i686
 build_tree x86_64 vennik_configure_x86_64
 
-run_tier native 'unit|contract' -j "$JOBS"
+run_tier native 'unit|contract|soak' -j "$JOBS"
 # One prefix per test run: the fixture `wine` makes it afresh and brings the desktop up.
 "$VENNIK_ROOT/scripts/wine-harness" reset --build "$BUILD/x86_64" >/dev/null 2>&1
 # The Windows programs share one desktop, so they run one at a time.

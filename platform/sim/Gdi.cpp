@@ -91,16 +91,26 @@ bool BitBlt(Hdc dst, int x, int y, int width, int height, Hdc src, int srcX, int
     auto d = sim::Resolve(s, dst);
     auto from = sim::Resolve(s, src);
     if (!d || !from) return false;
-    // Copy through a buffer: source and destination may be the same surface.
-    std::vector<std::pair<std::size_t, Color>> writes;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col) {
-            if (!d->Inside(x + col, y + row) || !from->Inside(srcX + col, srcY + row)) continue;
-            writes.emplace_back(static_cast<std::size_t>(y + row) * d->width + (x + col),
-                                from->At(srcX + col, srcY + row));
-        }
+    // Clip the rectangle to both surfaces once, then copy row by row; rows go
+    // through a buffer since source and destination may be the same surface.
+    const int left = std::max({0, -x, -srcX, d->clip.left - x, from->clip.left - srcX});
+    const int top = std::max({0, -y, -srcY, d->clip.top - y, from->clip.top - srcY});
+    const int right = std::min({width, d->width - x, from->width - srcX, d->clip.right - x, from->clip.right - srcX});
+    const int bottom =
+        std::min({height, d->height - y, from->height - srcY, d->clip.bottom - y, from->clip.bottom - srcY});
+    if (left >= right || top >= bottom) return true;
+    std::vector<Color> rowBuffer(static_cast<std::size_t>(right - left));
+    auto copyRow = [&](int row) {
+        for (int col = left; col < right; ++col) rowBuffer[static_cast<std::size_t>(col - left)] = from->At(srcX + col, srcY + row);
+        auto* out = d->pixels->data() + static_cast<std::size_t>(y + row) * d->width + static_cast<std::size_t>(x + left);
+        std::copy(rowBuffer.begin(), rowBuffer.end(), out);
+    };
+    // Moving down within one surface, copy from the bottom so that no source row is overwritten first.
+    if (d->pixels == from->pixels && y > srcY) {
+        for (int row = bottom - 1; row >= top; --row) copyRow(row);
+    } else {
+        for (int row = top; row < bottom; ++row) copyRow(row);
     }
-    for (auto& [index, color] : writes) (*d->pixels)[index] = color;
     return true;
 }
 
