@@ -1,0 +1,102 @@
+// NativeBench: the watcher's tick and the region builds of the two shaped
+// windows, timed on the simulated desktop. The figures are of our code plus the
+// simulation's bookkeeping, not of Windows; they show how the cost grows.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "app/Unit1.h"
+#include "app/Unit2.h"
+#include "components/FormRgn.h"
+#include "platform/sim/Desktop.h"
+#include "platform/vcl/Vcl.h"
+
+namespace {
+
+// Vennik's two forms created as start-up creates them, on a fresh desktop; the
+// message loop is not run, so nothing fires unless a benchmark calls it.
+class VennikOnSim {
+public:
+    VennikOnSim() {
+        desktop.SetTime(1000);
+        vcl::ResetApplication();
+        Form1 = nullptr;
+        Form2 = nullptr;
+        LastForeground = plat::kNoWindow;
+        TargetButton = plat::kNoWindow;
+        vcl::Application->Initialize();
+        vcl::Application->SetTitle("Vennik");
+        vcl::Application->CreateForm(Form1);
+        vcl::Application->CreateForm(Form2);
+    }
+    ~VennikOnSim() { vcl::ResetApplication(); }
+    VennikOnSim(const VennikOnSim&) = delete;
+    VennikOnSim& operator=(const VennikOnSim&) = delete;
+
+    // A dialog of another program in front, holding `buttons` push buttons none
+    // of which the watcher presses: every tick that searches it reads them all.
+    plat::Hwnd DialogInFront(int buttons) {
+        const sim::ProgramId other = desktop.AddProgram("other");
+        sim::WindowSpec spec;
+        spec.className = "#32770";
+        spec.captionUtf8 = "確認";
+        spec.style = plat::kWsPopup | plat::kWsVisible;
+        spec.rect = {200, 200, 600, 400};
+        const plat::Hwnd dialog = desktop.CreateWindowFor(other, spec);
+        for (int i = 0; i < buttons; ++i)
+            desktop.CreateButton(other, dialog, "キャンセル " + std::to_string(i), 100 + i);
+        desktop.BringToFront(dialog);
+        return dialog;
+    }
+
+    sim::Desktop desktop;
+};
+
+// A tick that meets a window it has not seen in front: the full search.
+void BM_WatcherTickNewForeground(benchmark::State& state) {
+    VennikOnSim vennik;
+    const plat::Hwnd dialog = vennik.DialogInFront(static_cast<int>(state.range(0)));
+    if (plat::GetForegroundWindow() != dialog) return state.SkipWithError("the dialog is not in front");
+    for (auto _ : state) {
+        LastForeground = plat::kNoWindow;
+        Form1->Timer1Timer(Form1);
+    }
+    if (TargetButton != plat::kNoWindow || LastForeground != dialog || Form1->Timer1->Interval() != 100)
+        state.SkipWithError("the tick did not search and re-arm as expected");
+    state.counters["children"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_WatcherTickNewForeground)->Arg(1)->Arg(50)->Arg(500);
+
+// The tick of every 100 ms while nothing changes: the same window in front.
+void BM_WatcherTickSameForeground(benchmark::State& state) {
+    VennikOnSim vennik;
+    const plat::Hwnd dialog = vennik.DialogInFront(static_cast<int>(state.range(0)));
+    Form1->Timer1Timer(Form1);
+    if (LastForeground != dialog) return state.SkipWithError("the first tick did not see the dialog");
+    for (auto _ : state) Form1->Timer1Timer(Form1);
+    if (Form1->Timer1->Interval() != 100) state.SkipWithError("the tick did not re-arm");
+}
+BENCHMARK(BM_WatcherTickSameForeground)->Arg(500);
+
+void BuildRegionBench(benchmark::State& state, TFormRgn* control) {
+    for (auto _ : state) control->BuildRegion();
+    const auto rects = sim::RegionRects(control->Region());
+    if (!rects || rects->empty()) return state.SkipWithError("no region was built");
+    state.counters["rects"] = static_cast<double>(rects->size());
+}
+
+void BM_BuildRegionMascot(benchmark::State& state) {
+    VennikOnSim vennik;
+    BuildRegionBench(state, Form1->FormRgn1);
+}
+BENCHMARK(BM_BuildRegionMascot);
+
+void BM_BuildRegionBalloon(benchmark::State& state) {
+    VennikOnSim vennik;
+    BuildRegionBench(state, Form2->FormRgn1);
+}
+BENCHMARK(BM_BuildRegionBalloon);
+
+}  // namespace
+
+BENCHMARK_MAIN();

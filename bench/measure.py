@@ -1,0 +1,509 @@
+"""Vennik.exe's figures under Wine, measured side by side with a minimal program of ours.
+
+Runs in the Wine harness of an x86_64 tree (VENNIK_WINE_BUILD, up already) and uses the
+e2e driver to start programs and ask winprobe what the Windows side sees. Prints one
+markdown table; --table FILE writes it there too.
+
+CPU time is read from /proc: the nanoseconds on the CPU of every thread of the Wine
+process that runs the program (and of any process below it), from each task's schedstat.
+Wine's own work inside that process counts, on both sides of a comparison; the work the
+wineserver does for it does not, and is shown on a line of its own.
+"""
+
+import argparse
+import ctypes
+import os
+import pathlib
+import statistics
+import sys
+import time
+
+ROOT = pathlib.Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(ROOT / "tests" / "e2e"))
+
+import driver  # noqa: E402
+import vennik  # noqa: E402
+from driver import wait_for  # noqa: E402
+
+ICON_MIN_PIXELS = 30  # of 256, as the tray test counts an icon
+MENU_CAPTIONS = 3
+ABOUT_ITEM = 1
+
+
+# --- /proc -------------------------------------------------------------------------
+
+def _children(pid):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            stat = pathlib.Path(f"/proc/{entry}/stat").read_text()
+        except OSError:
+            continue
+        if int(stat[stat.rindex(")") + 2:].split()[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def process_tree(pid):
+    tree, todo = [], [pid]
+    while todo:
+        p = todo.pop()
+        tree.append(p)
+        todo.extend(_children(p))
+    return tree
+
+
+def cpu_ns(pid):
+    """CPU time of the process tree under pid, all threads, in nanoseconds."""
+    total = 0
+    for p in process_tree(pid):
+        try:
+            tasks = os.listdir(f"/proc/{p}/task")
+        except OSError:
+            continue
+        for t in tasks:
+            try:
+                total += int(pathlib.Path(f"/proc/{p}/task/{t}/schedstat").read_text().split()[0])
+            except (OSError, ValueError, IndexError):
+                pass
+    return total
+
+
+def cpu_ticks_ns(pid):
+    """The same from utime + stime of /proc/<pid>/stat (10 ms steps): a cross-check."""
+    total = 0
+    for p in process_tree(pid):
+        try:
+            stat = pathlib.Path(f"/proc/{p}/stat").read_text()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(")") + 2:].split()
+        total += int(fields[11]) + int(fields[12])
+    return total * 1_000_000_000 // os.sysconf("SC_CLK_TCK")
+
+
+def status_kb(pid, key):
+    for line in pathlib.Path(f"/proc/{pid}/status").read_text().splitlines():
+        if line.startswith(key + ":"):
+            return int(line.split()[1])
+    raise KeyError(key)
+
+
+def wineserver_pid():
+    """The wineserver of this harness's prefix (other prefixes may run their own)."""
+    prefix = os.environ["WINEPREFIX"].encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            cmd = pathlib.Path(f"/proc/{entry}/cmdline").read_bytes()
+            env = pathlib.Path(f"/proc/{entry}/environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if b"wineserver" in cmd and b"WINEPREFIX=" + prefix in env:
+            return int(entry)
+    return None
+
+
+# --- the screen, read fast enough to time the icon ------------------------------------
+
+class Screen:
+    """Pixels of the Xvfb display through Xlib: a 16x16 box in well under a millisecond."""
+
+    def __init__(self, display):
+        x = ctypes.CDLL("libX11.so.6")
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.c_void_p
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XGetPixel.restype = ctypes.c_ulong
+        x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
+        x.XDestroyImage.argtypes = [ctypes.c_void_p]
+        self._x = x
+        self._dpy = x.XOpenDisplay(display.encode())
+        if not self._dpy:
+            raise RuntimeError(f"cannot open display {display}")
+        self._root = x.XDefaultRootWindow(self._dpy)
+
+    def box(self, left, top, width, height):
+        img = self._x.XGetImage(self._dpy, self._root, left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
+        if not img:
+            raise RuntimeError("XGetImage failed")
+        try:
+            return [self._x.XGetPixel(img, i, j) for j in range(height) for i in range(width)]
+        finally:
+            self._x.XDestroyImage(img)
+
+
+class Tray:
+    """The icon slots of Wine's taskbar (16x16, 20 pixels apart, the oldest rightmost)."""
+
+    def __init__(self, desk, screen):
+        self.rect = desk.screen()["tray"]["rect"]
+        self.screen = screen
+        left, top, right, _ = self.rect
+        self.face = screen.box((left + right) // 2, top + 10, 1, 1)[0]
+
+    def box(self, slot):
+        _, top, right, _ = self.rect
+        return right - 18 - 20 * slot, top + 2, 16, 16
+
+    def icon_pixels(self, slot):
+        return sum(1 for p in self.screen.box(*self.box(slot)) if p != self.face)
+
+    def has_icon(self, slot):
+        return self.icon_pixels(slot) >= ICON_MIN_PIXELS
+
+    def slots_in_use(self):
+        slot = 0
+        while slot < 40 and self.has_icon(slot):
+            slot += 1
+        return slot
+
+    def centre(self, slot):
+        x, y, w, h = self.box(slot)
+        return x + w // 2, y + h // 2
+
+
+# --- programs -----------------------------------------------------------------------
+
+def attach(desk, program):
+    """A vennik.Vennik for a Vennik.exe started here (its stop() closes it as quit does)."""
+    v = vennik.Vennik.__new__(vennik.Vennik)
+    v.desk, v.app = desk, program
+    return v
+
+
+def close_baseline(desk, program):
+    for w in desk.windows(image=program.image):
+        if w["caption"] == "idle baseline":
+            desk.post(w["hwnd"], driver.WM_CLOSE)
+    try:
+        program.wait(timeout=5)
+    except AssertionError:
+        program.stop()
+
+
+def ms(ns):
+    return ns / 1e6
+
+
+# --- the measurements ---------------------------------------------------------------
+
+def measure_startups(desk, tray, baseline_exe, runs):
+    """Process start to the icon, and the minimal program's start to its loop, taken in
+    turns (which goes first alternates) so that both meet the same machine."""
+    icon, ready = [], []
+
+    def vennik_start(i):
+        slot = tray.slots_in_use()
+        t0 = time.monotonic()
+        app = desk.start(vennik.VENNIK_EXE, name=f"bench-start-{i}")
+        wait_for("Vennik's icon in the notification area", lambda: tray.has_icon(slot), timeout=30, interval=0.002)
+        icon.append(time.monotonic() - t0)
+        v = attach(desk, app)
+        desk.find(caption="Vennik", image=app.image, timeout=20)
+        v.stop()
+        wait_for("the icon to leave", lambda: tray.slots_in_use() == slot, timeout=10)
+
+    def baseline_start(i):
+        t0 = time.monotonic()
+        base = desk.start(baseline_exe, "--ready", name=f"bench-baseline-start-{i}")
+        wait_for("the baseline's message loop", lambda: "ready" in base.output(), timeout=30, interval=0.002)
+        ready.append(time.monotonic() - t0)
+        close_baseline(desk, base)
+
+    for i in range(runs):
+        for step in ((vennik_start, baseline_start) if i % 2 == 0 else (baseline_start, vennik_start)):
+            step(i)
+            time.sleep(1)
+    return icon, ready
+
+
+def measure_idle(desk, baseline_exe, seconds):
+    base = desk.start(baseline_exe, name="bench-baseline-idle")
+    v = vennik.Vennik(desk, "bench-idle")
+    desk.find(caption="idle baseline", image=base.image, timeout=20)
+    time.sleep(5)  # start-up over on both sides
+    server = wineserver_pid()
+    pids = {"vennik": v.app._proc.pid, "baseline": base._proc.pid}
+    if server:
+        pids["wineserver"] = server
+    before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
+    wall = time.monotonic() - t0
+    result = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
+    hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "baseline": status_kb(pids["baseline"], "VmHWM"),
+           "vennik_rss": status_kb(pids["vennik"], "VmRSS"), "baseline_rss": status_kb(pids["baseline"], "VmRSS")}
+    close_baseline(desk, base)
+    return v, wall, result, hwm
+
+
+def mascot_hidden(v):
+    return not v.mascot()["visible"] and not v.balloon()["visible"]
+
+
+def measure_assents(desk, v, count, idle_ns_per_s, observer_exe):
+    pid = v.app._proc.pid
+    delays, hooked, costs, failures = [], [], [], []
+    observer = desk.start(observer_exe, "watch", v.mascot()["hwnd"], 8 * count + 30, name="bench-observer")
+    wait_for("the observer", lambda: observer.events(), timeout=20)
+    for i in range(count):
+        kind = "yesno" if i % 2 else "okcancel"
+        c0, t0 = cpu_ns(pid), time.monotonic()
+        dialog = vennik.start_dialog(desk, "msgbox", kind, "--caption", f"bench {i}", "--text", "続けますか?",
+                                     name=f"bench-dialog-{i}")
+        try:
+            shown = dialog.wait_event("shown", timeout=20)
+            result = dialog.wait_event("result", timeout=10)
+        except AssertionError as failure:
+            failures.append(f"dialog {i}: {failure}")
+            dialog.stop()
+            continue
+        want = driver.IDYES if kind == "yesno" else 1
+        if result["result"] != want:
+            failures.append(f"dialog {i}: ended with {result['result']}, not {want}")
+        hooked.append(result["ms"])
+        dialog.wait(timeout=10)
+        wait_for("the mascot to leave", lambda: mascot_hidden(v), timeout=10, interval=0.05)
+        costs.append(cpu_ns(pid) - c0 - idle_ns_per_s * (time.monotonic() - t0))
+        front, left = front_and_left(observer.events(), shown["hwnd"])
+        if front is None or left is None:
+            failures.append(f"dialog {i}: the observer did not see it come to the front and leave")
+        else:
+            delays.append(left - front)
+        time.sleep(0.3)  # the watcher is back
+    observer.stop()
+    return delays, hooked, costs, failures
+
+
+def measure_abouts(desk, v, tray, slot, count, idle_ns_per_s):
+    pid = v.app._proc.pid
+    totals, menus = [], []
+    for _ in range(count):
+        c0, t0 = cpu_ns(pid), time.monotonic()
+        desk.xdotool("mousemove", *tray.centre(slot), "click", "3")
+        menu = wait_for("the tray menu", lambda: next((w for w in desk.windows(image=v.app.image)
+                                                        if w["class"] == "#32768" and w["visible"]), None), timeout=10)
+        c1, t1 = cpu_ns(pid), time.monotonic()
+        left, top, right, bottom = menu["rect"]
+        item = (bottom - top - 6) // MENU_CAPTIONS
+        desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * ABOUT_ITEM + item // 2, "click", "1")
+        wait_for("the about picture", lambda: v.balloon()["visible"], timeout=5, interval=0.05)
+        wait_for("the balloon to leave", lambda: mascot_hidden(v), timeout=10, interval=0.05)
+        t2 = time.monotonic()
+        totals.append(cpu_ns(pid) - c0 - idle_ns_per_s * (t2 - t0))
+        menus.append(c1 - c0 - idle_ns_per_s * (t1 - t0))
+        desk.xdotool("mousemove", 10, 10)
+        time.sleep(0.5)
+    return totals, menus
+
+
+def raw_ms():
+    """The clock Wine's GetTickCount reads (CLOCK_MONOTONIC_RAW), in milliseconds."""
+    return time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000
+
+
+def measure_timeline(desk, v, screen, count, observer_exe):
+    """Where the time from a dialog in front to the press goes, seen on the screen on the
+    clock of the dialog's own timestamps: the mascot appearing (the watcher tick that found
+    the button), the assent picture in the balloon (the assent timer), the press (the
+    dialog's result) and the windows leaving."""
+    mascot = v.mascot()["rect"]
+    # The balloon stands where it is first shown, beside the mascot.
+    balloon = (mascot[0] + vennik.BALLOON_OFFSET[0], mascot[1] + vennik.BALLOON_OFFSET[1])
+    mbox = ((mascot[0] + mascot[2]) // 2 - 8, (mascot[1] + mascot[3]) // 2 - 8, 16, 16)
+    px, py = balloon[0] + vennik.PICTURE_AT[0], balloon[1] + vennik.PICTURE_AT[1]
+    want = [vennik.ASSENT.pixel(x, y) for y in range(12, 20) for x in range(40, 80)]
+    want = [(r << 16) | (g << 8) | b for r, g, b in want]
+    rows = []
+    balloon_hwnd = v.balloon()["hwnd"]
+    observer = desk.start(observer_exe, "watch", v.mascot()["hwnd"], 8 * count + 10, name="bench-observer")
+    wait_for("the observer", lambda: observer.events(), timeout=20)
+    for i in range(count):
+        empty = screen.box(*mbox)
+        dialog = vennik.start_dialog(desk, "msgbox", "okcancel", "--caption", f"timeline {i}", "--text", "続けますか?",
+                                     name=f"bench-timeline-{i}")
+        seen = {}
+        deadline = time.monotonic() + 25
+        while time.monotonic() < deadline:
+            now = raw_ms()
+            on = screen.box(*mbox) != empty
+            if on and "mascot" not in seen:
+                seen["mascot"] = now
+            if "mascot" in seen and "assent" not in seen:
+                got = screen.box(px + 40, py + 12, 40, 8)
+                if sum(a == b for a, b in zip(got, want)) >= 0.9 * len(want):
+                    seen["assent"] = now
+            if "mascot" in seen and not on:
+                seen["gone"] = now
+                break
+            time.sleep(0.001)
+        events = {e["event"]: e for e in dialog.events()}
+        dialog.wait(timeout=10)
+        if "shown" not in events or "result" not in events or len(seen) < 3:
+            rows.append(f"dialog {i}: incomplete {sorted(seen)} {sorted(events)}")
+            continue
+        shown, pressed = events["shown"]["t"], events["result"]["t"]
+        box = events["shown"]["hwnd"]
+        seen_by = observer.events()
+        front, left = front_and_left(seen_by, box)
+        balloon_front = next((e["t"] for e in seen_by if e["event"] == "foreground"
+                              and e["hwnd"] == balloon_hwnd and e["t"] >= shown), None)
+        found = next((e["t"] for e in seen_by if e["event"] == "visible" and e["visible"] and e["t"] >= shown), None)
+        rows.append(f"dialog {i}: activated -> foreground {_diff(front, shown)} | foreground -> mascot shown "
+                    f"{_diff(found, front)} | mascot shown -> balloon in front {_diff(balloon_front, found)} | mascot shown -> on screen {seen['mascot'] - found if found else float('nan'):4.0f} | "
+                    f"on screen -> assent picture {seen['assent'] - seen['mascot']:4.0f} | assent picture -> press "
+                    f"{_diff(left, seen['assent'])} | mascot shown -> press {_diff(left, found)} | press -> box returned "
+                    f"{_diff(pressed, left)} | press -> gone {_diff(seen['gone'], left)} | in front -> press "
+                    f"{_diff(left, front)} ms")
+        time.sleep(0.5)
+    observer.stop()
+    return rows
+
+
+def front_and_left(events, box):
+    """When dialog `box` became the foreground window and when it hid (a message box hides
+    as its button is clicked), on the observer's GetTickCount clock."""
+    front = next((e["t"] for e in events if e["event"] == "foreground" and e["hwnd"] == box), None)
+    left = next((e["t"] for e in events if e["event"] == "hidden" and e["hwnd"] == box), None)
+    return front, left
+
+
+def _diff(a, b):
+    return f"{a - b:4.0f}" if a is not None and b is not None else "   ?"
+
+
+NATIVE_NAMES = {
+    "BM_WatcherTickNewForeground/1": "watcher tick, a new window in front with 1 child",
+    "BM_WatcherTickNewForeground/50": "watcher tick, a new window in front with 50 children",
+    "BM_WatcherTickNewForeground/500": "watcher tick, a new window in front with 500 children",
+    "BM_WatcherTickSameForeground/500": "watcher tick, the same window still in front (500 children)",
+    "BM_BuildRegionMascot": "BuildRegion, the mascot picture",
+    "BM_BuildRegionBalloon": "BuildRegion, the balloon picture",
+}
+
+
+def native_rows(path):
+    """The native benchmark's CPU times (simulated desktop, Release, no sanitizers)."""
+    import json
+    rows = []
+    for b in json.loads(pathlib.Path(path).read_text())["benchmarks"]:
+        if b.get("run_type", "iteration") != "iteration" or b["name"] not in NATIVE_NAMES:
+            continue
+        ns = b["cpu_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+        value = (f"{ns / 1e6:.2f} ms" if ns >= 1e6 else f"{ns / 1e3:.1f} µs" if ns >= 1e3 else f"{ns:.0f} ns") + " CPU"
+        if "rects" in b:
+            value += f" ({b['rects']:.0f} rectangles)"
+        rows.append((f"{NATIVE_NAMES[b['name']]} (simulated desktop)", value))
+    return rows
+
+
+def kib(n):
+    return f"{n / 1024:.1f} MiB"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--baseline", required=True)
+    ap.add_argument("--i686", required=True, help="the i686 Vennik.exe (only its size is taken)")
+    ap.add_argument("--idle-seconds", type=float, default=60)
+    ap.add_argument("--dialogs", type=int, default=20)
+    ap.add_argument("--starts", type=int, default=5)
+    ap.add_argument("--abouts", type=int, default=3)
+    ap.add_argument("--native", help="the native benchmark's JSON output, joined to the table")
+    ap.add_argument("--table")
+    ap.add_argument("--observer", required=True, help="observer.exe")
+    ap.add_argument("--timeline", type=int, metavar="N",
+                    help="only follow N dialogs on the screen and say where the press delay goes")
+    args = ap.parse_args()
+
+    desk = driver.Desktop()
+    screen = Screen(desk.display)
+    tray = Tray(desk, screen)
+    if args.timeline:
+        v = vennik.Vennik(desk, "bench-timeline")
+        try:
+            print("\n".join(measure_timeline(desk, v, screen, args.timeline, args.observer)))
+        finally:
+            v.stop()
+        return 0
+    say = lambda *a: print("  ", *a, file=sys.stderr, flush=True)  # noqa: E731
+
+    say(f"start-up, {args.starts} times each")
+    icon, ready = measure_startups(desk, tray, args.baseline, args.starts)
+    slot = tray.slots_in_use()
+    say(f"idle, {args.idle_seconds:g} s side by side")
+    v, wall, idle, hwm = measure_idle(desk, args.baseline, args.idle_seconds)
+    try:
+        idle_rate = idle["vennik"][0] / wall
+        say(f"{args.dialogs} dialogs")
+        delays, hooked, assent_cpu, failures = measure_assents(desk, v, args.dialogs, idle_rate, args.observer)
+        say(f"about, {args.abouts} times")
+        about_cpu, menu_cpu = measure_abouts(desk, v, tray, slot, args.abouts, idle_rate)
+        hwm_after = status_kb(v.app._proc.pid, "VmHWM")
+    finally:
+        v.stop()
+
+    def per_min(ns):
+        return ns / wall * 60
+
+    vi, bi = idle["vennik"][0], idle["baseline"][0]
+    rows = [
+        ("idle CPU, Vennik.exe", f"{ms(per_min(vi)):.0f} ms per minute ({vi / wall / 1e7:.3f} % of a core); "
+                                 f"from stat: {ms(per_min(idle['vennik'][1])):.0f} ms"),
+        ("idle CPU, minimal message loop", f"{ms(per_min(bi)):.0f} ms per minute ({bi / wall / 1e7:.3f} % of a core); "
+                                           f"from stat: {ms(per_min(idle['baseline'][1])):.0f} ms"),
+        ("idle CPU, ratio", f"{vi / bi:.1f} x" if bi else
+         "no ratio: the minimal loop used no CPU at all; all of Vennik's is its own"),
+        ("idle CPU per watcher tick (10 a second)", f"{vi / wall / 10 / 1000:.0f} µs"),
+    ]
+    if "wineserver" in idle:
+        rows.append(("wineserver meanwhile (serves both, and the keeper)",
+                     f"{ms(per_min(idle['wineserver'][0])):.0f} ms per minute"))
+    rows += [
+        ("CPU of one assent (median / worst)",
+         f"{ms(statistics.median(assent_cpu)):.1f} / {ms(max(assent_cpu)):.1f} ms ({len(assent_cpu)} assents, idle share taken off)"),
+        ("CPU of one about command (median)",
+         f"{ms(statistics.median(about_cpu)):.1f} ms, of which {ms(statistics.median(menu_cpu)):.1f} ms opening the menu "
+         f"({len(about_cpu)} runs: right button on the icon, pick, 2 s picture)"),
+        ("dialog in front to press (median / worst)",
+         f"{statistics.median(delays):.0f} / {max(delays)} ms ({len(delays)} message boxes; best {min(delays)} ms)"),
+        ("the same as the box's own hook sees it: activation to MessageBoxA's return (median / worst)",
+         f"{statistics.median(hooked):.0f} / {max(hooked)} ms"),
+        ("start-up: process start to icon (median / worst)",
+         f"{statistics.median(icon) * 1000:.0f} / {max(icon) * 1000:.0f} ms ({len(icon)} starts)"),
+        ("start-up of the minimal program to its loop (median)", f"{statistics.median(ready) * 1000:.0f} ms"),
+        ("peak memory (VmHWM) after start-up and idle, Vennik.exe", kib(hwm["vennik"])),
+        ("peak memory (VmHWM), minimal message loop", kib(hwm["baseline"])),
+        ("peak memory, ratio", f"{hwm['vennik'] / hwm['baseline']:.2f} x"),
+        ("peak memory (VmHWM) of Vennik.exe after the assents and abouts", kib(hwm_after)),
+        ("size of Vennik.exe, i686", f"{os.path.getsize(args.i686):,} bytes"),
+        ("size of Vennik.exe, x86_64", f"{os.path.getsize(vennik.VENNIK_EXE):,} bytes"),
+    ]
+    if args.native:
+        rows += native_rows(args.native)
+    lines = ["| figure | value |", "|---|---|"] + [f"| {a} | {b} |" for a, b in rows]
+    table = "\n".join(lines)
+    print(table)
+    if failures:
+        print("\nfailures: " + "; ".join(failures))
+    say("press delays (ms): " + " ".join(map(str, delays)))
+    say("activation to return (ms): " + " ".join(map(str, hooked)))
+    say("start to icon (ms): " + " ".join(f"{t * 1000:.0f}" for t in icon))
+    say("minimal program's start to its loop (ms): " + " ".join(f"{t * 1000:.0f}" for t in ready))
+    say("assent CPU (ms): " + " ".join(f"{ms(c):.1f}" for c in assent_cpu))
+    if args.table:
+        pathlib.Path(args.table).write_text(table + "\n")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# bench/run.sh [measure.py options]: builds what the figures need and prints one table.
+#
+#   native tree  Release, no sanitizers: the Google Benchmark of the watcher tick and
+#                the region builds on the simulated desktop
+#   x86_64 tree  Vennik.exe, the minimal message-loop program and the e2e probes, run
+#                under Wine in the tree's own harness (its own prefix and display)
+#   i686 tree    Vennik.exe, built for its size only
+#
+# Trees: $VENNIK_BENCH_NATIVE (default build/bench-native) and $VENNIK_BENCH_W64
+# (default build/bench-w64, holding i686/ and x86_64/). Displays from
+# $VENNIK_DISPLAY_FIRST (default 140). Takes about five minutes, one of them idle.
+# --timeline N: instead of the table, follows N dialogs and says where the press delay goes.
+set -euo pipefail
+# shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
+
+native=${VENNIK_BENCH_NATIVE:-$VENNIK_BUILD/bench-native}
+w64=${VENNIK_BENCH_W64:-$VENNIK_BUILD/bench-w64}
+export VENNIK_DISPLAY_FIRST=${VENNIK_DISPLAY_FIRST:-140}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+vennik_ensure_deps "${VENNIK_TEST_PACKAGES[@]}"
+
+tree() { # tree DIR cmake-options...: configure once, then refresh
+  local dir=$1; shift
+  local generator=()
+  [[ -f $dir/CMakeCache.txt ]] || generator=(-G "Unix Makefiles")
+  mkdir -p "$dir"
+  cmake -S "$VENNIK_ROOT" -B "$dir" "${generator[@]}" "$@" >"$dir/bench-configure.log" 2>&1 ||
+    { cat "$dir/bench-configure.log" >&2; vennik_die "configuring $dir failed"; }
+}
+build() { # build DIR targets...
+  local dir=$1; shift
+  cmake --build "$dir" -j "$jobs" --target "$@" >"$dir/bench-build.log" 2>&1 ||
+    { tail -40 "$dir/bench-build.log" >&2; vennik_die "building $* in $dir failed"; }
+}
+
+vennik_say "building (logs: bench-build.log in each tree)"
+tree "$native" -DCMAKE_BUILD_TYPE=Release -DVENNIK_SANITIZE=OFF -DBUILD_TESTING=OFF
+build "$native" bench_native
+tree "$w64/x86_64" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake"
+build "$w64/x86_64" Vennik idle_baseline bench_observer e2e_winprobe e2e_dialogs e2e_keeper
+tree "$w64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake"
+build "$w64/i686" Vennik
+
+x64=$w64/x86_64
+vennik_say "native: watcher tick and region builds on the simulated desktop"
+"$native/bench/bench_native" --benchmark_min_time=0.5 --benchmark_out="$native/bench.json" \
+  --benchmark_out_format=json >"$native/bench-console.log" 2>&1 ||
+  { cat "$native/bench-console.log" >&2; vennik_die "the native benchmark failed"; }
+
+vennik_say "Wine: Vennik.exe against the minimal message loop (about five minutes)"
+harness=$VENNIK_ROOT/scripts/wine-harness
+"$harness" up --build "$x64" --keeper "$x64/tests/e2e/keeper.exe"
+trap '"$harness" down --build "$x64" >/dev/null' EXIT
+vennik_wine_init "$x64"
+export VENNIK_WINE_BUILD=$x64 \
+  VENNIK_EXE=$x64/app/Vennik.exe \
+  VENNIK_DIALOGS=$x64/tests/e2e/dialogs.exe \
+  VENNIK_PROBE=$x64/tests/e2e/winprobe.exe \
+  VENNIK_E2E_OUT=$x64/bench-out
+python3 -B "$VENNIK_ROOT/bench/measure.py" --baseline "$x64/bench/idle_baseline.exe" \
+  --i686 "$w64/i686/app/Vennik.exe" --observer "$x64/bench/observer.exe" \
+  --native "$native/bench.json" --table "$x64/bench-table.md" "$@"
+echo
+echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), " \
+  "load average $(cut -d' ' -f1-3 /proc/loadavg); $(date -u '+%Y-%m-%d %H:%M UTC')"
