@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t kWatchInterval = 100;
 constexpr std::uint32_t kBeforePress = 100;
 constexpr std::uint32_t kLinger = 1000;
 constexpr std::uint32_t kAboutShown = 2000;

@@ -56,6 +56,10 @@ private:
 
 extern TForm1* Form1;
 
+// The watcher's interval: Timer1 is armed with it by the watcher itself, the
+// assent sequence and the about command.
+inline constexpr std::uint32_t kWatchInterval = 100;
+
 // The watcher's state: the foreground window seen at the previous tick, and the
 // button chosen at the last successful search (read by the assent sequence).
 extern plat::Hwnd LastForeground;

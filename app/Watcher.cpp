@@ -8,7 +8,6 @@
 #include "app/Unit2.h"
 
 namespace {
-constexpr std::uint32_t kWatchInterval = 100;
 constexpr std::uint32_t kAssentDelay = 700;
 }  // namespace
 
