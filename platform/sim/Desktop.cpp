@@ -97,6 +97,8 @@ void Desktop::SetStartupShowCommand(int command) { state_->startupShow = command
 void Desktop::SetCursorPos(plat::Point at) { state_->cursor = at; }
 void Desktop::FailGetCursorPos(bool fail) { state_->failCursor = fail; }
 
+void Desktop::BeforeCaptionRead(std::function<void(plat::Hwnd)> hook) { state_->beforeCaptionRead = std::move(hook); }
+
 // ------------------------------------------------------------ virtual time
 void Desktop::SetTime(std::uint32_t tick) {
     state_->start = tick - static_cast<std::uint32_t>(state_->elapsed);

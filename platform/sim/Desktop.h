@@ -216,6 +216,9 @@ public:
     void SetStartupShowCommand(int command);     // GetStartupShowCommand; default kSwShowNormal
     void SetCursorPos(plat::Point at);           // where GetCursorPos says the cursor is
     void FailGetCursorPos(bool fail);            // GetCursorPos returns false while set
+    // Runs as each GetWindowTextA begins, before the window is looked up: lets a
+    // window vanish while our program reads its caption (empty to remove).
+    void BeforeCaptionRead(std::function<void(plat::Hwnd)> hook);
 
     // ------------------------------------------------------------ virtual time
     void SetTime(std::uint32_t tick);            // the clock reads tick from now on (nothing fires)

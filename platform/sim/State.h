@@ -139,6 +139,7 @@ public:
     int startupShow = plat::kSwShowNormal;
     plat::Point cursor{};
     bool failCursor = false;
+    std::function<void(plat::Hwnd)> beforeCaptionRead;
 
     // ---- time
     VTime elapsed = 0;

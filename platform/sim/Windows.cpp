@@ -573,6 +573,8 @@ int GetWindowTextLengthA(Hwnd h) {
 // Differs from Windows: no WM_GETTEXT is sent, and a cut may split a double-byte character.
 int GetWindowTextA(Hwnd h, char* buffer, int capacity) {
     if (!buffer || capacity <= 0) return 0;
+    // A copy: the hook may replace itself.
+    if (auto hook = S().beforeCaptionRead) hook(h);
     const sim::Window* w = S().Find(h);
     if (!w) {
         buffer[0] = '\0';

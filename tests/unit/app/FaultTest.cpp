@@ -1,9 +1,9 @@
 // What other programs do wrong around a press: a target that vanishes at any
-// point of the sequence, no foreground window at all, a target whose program
-// stops answering in the middle of the press. In every case nothing is
-// reported, the next dialog is answered, and the program still ends cleanly:
-// no icon in the notification area, no app-bar registration, no live handle
-// (the last checked by the fixture).
+// point of the sequence, a caption that cannot be read, no foreground window
+// at all, a target whose program stops answering in the middle of the press.
+// In every case nothing is reported, the next dialog is answered, and the
+// program still ends cleanly: no icon in the notification area, no app-bar
+// registration, no live handle (the last checked by the fixture).
 #include "AppFixture.h"
 
 namespace {
@@ -115,6 +115,33 @@ TEST_F(FaultTest, NoForegroundWindowIsSearchedHarmlesslyAndDialogsAfterItAreAnsw
     const auto secondFound = FirstTime(kStart + 2950, [](const Sample& s) { return s.mascot; });
     ASSERT_TRUE(secondFound.has_value());
     EXPECT_LE(*secondFound - (kStart + 2950), 100u) << "not found at the next tick";
+    ExpectNothingReportedAndACleanEnd();
+}
+
+TEST_F(FaultTest, ACaptionThatCannotBeReadCountsAsEmptyAndTheNextDialogIsAnswered) {
+    plat::Hwnd dialog{};
+    plat::Hwnd button{};
+    int reads = 0;
+    // The button goes away while its caption is being read.
+    desktop.BeforeCaptionRead([&](plat::Hwnd h) {
+        if (h == button && button != plat::kNoWindow) {
+            ++reads;
+            desktop.Destroy(button);
+        }
+    });
+    desktop.At(kStart + 550, [&] { dialog = DialogWithButton(other, nullptr, &button); });
+    sim::MessageBoxDialog next;
+    desktop.At(kStart + 1050, [&] { next = desktop.ShowMessageBox(other, "確認", "次", plat::kMbOkCancel); });
+    SampleEveryMs(kStart + 101, kStart + 3200);
+    QuitAt(kStart + 3300);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(reads, 1) << "the vanishing button's caption was never read";
+    EXPECT_EQ(desktop.ProgramOf(button), -1);
+    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), kStart + 1100)
+        << "only the next dialog shows the mascot";
+    EXPECT_EQ(desktop.DialogResult(next.dialog), plat::kIdOk);
+    desktop.Destroy(dialog);
     ExpectNothingReportedAndACleanEnd();
 }
 
