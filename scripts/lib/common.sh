@@ -9,13 +9,13 @@ VENNIK_BUILD=${VENNIK_BUILD_DIR:-$VENNIK_ROOT/build}
 # What building and running Vennik under Wine needs.
 VENNIK_RUN_PACKAGES=(
   cmake make g++ g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-  wine64 xvfb x11-utils xdotool imagemagick locales fonts-ipafont-gothic
+  wine64 xvfb x11-utils xdotool imagemagick locales fonts-ipafont-gothic python3
 )
 # What the three test tiers need on top.
 # shellcheck disable=SC2034 # used by the scripts that source this file
 VENNIK_TEST_PACKAGES=(
   "${VENNIK_RUN_PACKAGES[@]}"
-  libgtest-dev libgmock-dev googletest libbenchmark-dev python3
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 
 vennik_say() { printf '\n==> %s\n' "$*"; }
