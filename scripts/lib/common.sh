@@ -9,7 +9,7 @@ VENNIK_BUILD=${VENNIK_BUILD_DIR:-$VENNIK_ROOT/build}
 # What building and running Vennik under Wine needs.
 VENNIK_RUN_PACKAGES=(
   cmake make g++ g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools
-  wine64 xvfb x11-utils xdotool imagemagick locales fonts-ipafont-gothic python3
+  wine64 xvfb x11-utils xdotool imagemagick locales fonts-ipafont-gothic python3 ccache
 )
 # What the three test tiers need on top.
 # shellcheck disable=SC2034 # used by the scripts that source this file
@@ -76,7 +76,14 @@ vennik_configure() {
   local dir=$VENNIK_BUILD/$tree
   local generator=()
   [[ -f $dir/CMakeCache.txt ]] || generator=(-G "Unix Makefiles")
-  cmake -S "$VENNIK_ROOT" -B "$dir" "${generator[@]}" "$@"
+  # Three trees share most sources and every checkout compiles the same files: ccache
+  # keeps a second compile of an unchanged file cheap. Paths below the checkout's parent
+  # are hashed relative, so two checkouts side by side share the cache too.
+  local launcher=()
+  if command -v ccache >/dev/null 2>&1; then
+    launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$(dirname "$VENNIK_ROOT");ccache")
+  fi
+  cmake -S "$VENNIK_ROOT" -B "$dir" "${generator[@]}" "${launcher[@]}" "$@"
 }
 
 vennik_configure_native() { vennik_configure native -DCMAKE_BUILD_TYPE=Debug "$@"; }
