@@ -1,4 +1,4 @@
-"""Vennik.exe's figures under Wine, measured side by side with a minimal program of ours.
+"""Vennik.exe's figures under Wine, measured side by side with the bare 100 ms poller.
 
 Runs in the Wine harness of an x86_64 tree (VENNIK_WINE_BUILD, up already) and uses the
 e2e driver to start programs and ask winprobe what the Windows side sees. Prints one
@@ -28,6 +28,8 @@ from driver import wait_for  # noqa: E402
 ICON_MIN_PIXELS = 30  # of 256, as the tray test counts an icon
 MENU_CAPTIONS = 3
 ABOUT_ITEM = 1
+WM_APP = 0x8000  # the poller answers it with its ticks so far
+POLLER_CAPTION = "idle poller"
 
 
 # --- /proc -------------------------------------------------------------------------
@@ -179,9 +181,13 @@ def attach(desk, program):
     return v
 
 
-def close_baseline(desk, program):
+def poller_window(desk, program):
+    return desk.find(caption=POLLER_CAPTION, image=program.image, timeout=20)["hwnd"]
+
+
+def close_poller(desk, program):
     for w in desk.windows(image=program.image):
-        if w["caption"] == "idle baseline":
+        if w["caption"] == POLLER_CAPTION:
             desk.post(w["hwnd"], driver.WM_CLOSE)
     try:
         program.wait(timeout=5)
@@ -195,9 +201,9 @@ def ms(ns):
 
 # --- the measurements ---------------------------------------------------------------
 
-def measure_startups(desk, tray, baseline_exe, runs):
-    """Process start to the icon, and the minimal program's start to its loop, taken in
-    turns (which goes first alternates) so that both meet the same machine."""
+def measure_startups(desk, tray, poller_exe, runs):
+    """Process start to the icon, and the poller's start to its loop, taken in turns
+    (which goes first alternates) so that both meet the same machine."""
     icon, ready = [], []
 
     def vennik_start(i):
@@ -211,39 +217,75 @@ def measure_startups(desk, tray, baseline_exe, runs):
         v.stop()
         wait_for("the icon to leave", lambda: tray.slots_in_use() == slot, timeout=10)
 
-    def baseline_start(i):
+    def poller_start(i):
         t0 = time.monotonic()
-        base = desk.start(baseline_exe, "--ready", name=f"bench-baseline-start-{i}")
-        wait_for("the baseline's message loop", lambda: "ready" in base.output(), timeout=30, interval=0.002)
+        poller = desk.start(poller_exe, "--ready", name=f"bench-poller-start-{i}")
+        wait_for("the poller's message loop", lambda: "ready" in poller.output(), timeout=30, interval=0.002)
         ready.append(time.monotonic() - t0)
-        close_baseline(desk, base)
+        close_poller(desk, poller)
 
     for i in range(runs):
-        for step in ((vennik_start, baseline_start) if i % 2 == 0 else (baseline_start, vennik_start)):
+        for step in ((vennik_start, poller_start) if i % 2 == 0 else (poller_start, vennik_start)):
             step(i)
             time.sleep(1)
     return icon, ready
 
 
-def measure_idle(desk, baseline_exe, seconds):
-    base = desk.start(baseline_exe, name="bench-baseline-idle")
+def measure_idle(desk, poller_exe, seconds, rounds):
+    """Vennik.exe and the poller side by side, `rounds` windows of `seconds` each: the CPU
+    of each (and of the wineserver, which serves both), and the poller's ticks."""
+    poller = desk.start(poller_exe, name="bench-poller-idle")
     v = vennik.Vennik(desk, "bench-idle")
-    desk.find(caption="idle baseline", image=base.image, timeout=20)
+    hwnd = poller_window(desk, poller)
     time.sleep(5)  # start-up over on both sides
     server = wineserver_pid()
-    pids = {"vennik": v.app._proc.pid, "baseline": base._proc.pid}
+    pids = {"vennik": v.app._proc.pid, "poller": poller._proc.pid}
     if server:
         pids["wineserver"] = server
-    before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
-    t0 = time.monotonic()
-    time.sleep(seconds)
-    after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
-    wall = time.monotonic() - t0
-    result = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
-    hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "baseline": status_kb(pids["baseline"], "VmHWM"),
-           "vennik_rss": status_kb(pids["vennik"], "VmRSS"), "baseline_rss": status_kb(pids["baseline"], "VmRSS")}
-    close_baseline(desk, base)
-    return v, wall, result, hwm
+    windows = []
+    for _ in range(rounds):
+        ticks0 = desk.send(hwnd, WM_APP)
+        before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
+        t0 = time.monotonic()
+        time.sleep(seconds)
+        after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
+        wall = time.monotonic() - t0
+        ticks = desk.send(hwnd, WM_APP) - ticks0
+        cpu = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
+        windows.append({"wall": wall, "cpu": cpu, "poller_ticks": ticks})
+    hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller"], "VmHWM")}
+    close_poller(desk, poller)
+    return v, windows, hwm
+
+
+def idle_rows(windows):
+    """The table's idle lines: the median window by ratio, and every window's ratio."""
+    def ratio(w):
+        return w["cpu"]["vennik"][0] / w["cpu"]["poller"][0] if w["cpu"]["poller"][0] else float("inf")
+    ranked = sorted(windows, key=ratio)
+    mid = ranked[len(ranked) // 2]
+    wall, cpu, ticks = mid["wall"], mid["cpu"], mid["poller_ticks"]
+
+    def per_min(ns):
+        return ms(ns / wall * 60)
+
+    # Vennik's ticks cannot be counted from outside; its timer runs at the poller's rate
+    # (100 ms from the end of one tick, against 100 ms apart), so the poller's count
+    # stands for both.
+    rows = [
+        ("idle CPU, Vennik.exe", f"{per_min(cpu['vennik'][0]):.0f} ms per minute ({cpu['vennik'][0] / wall / 1e7:.3f} % "
+                                 f"of a core); from stat: {per_min(cpu['vennik'][1]):.0f} ms"),
+        ("idle CPU, bare 100 ms poller", f"{per_min(cpu['poller'][0]):.0f} ms per minute ({cpu['poller'][0] / wall / 1e7:.3f} % "
+                                         f"of a core); from stat: {per_min(cpu['poller'][1]):.0f} ms"),
+        ("idle CPU, ratio (median window)", f"{ratio(mid):.3f} x (windows of {wall:.0f} s: "
+                                            + " / ".join(f"{ratio(w):.3f}" for w in windows) + ")"),
+        ("idle CPU per tick, Vennik.exe / poller",
+         f"{cpu['vennik'][0] / ticks / 1000:.1f} / {cpu['poller'][0] / ticks / 1000:.1f} µs "
+         f"({ticks} ticks of the poller in {wall:.1f} s)"),
+    ]
+    if "wineserver" in cpu:
+        rows.append(("wineserver meanwhile (serves both, and the keeper)", f"{per_min(cpu['wineserver'][0]):.0f} ms per minute"))
+    return rows
 
 
 def mascot_hidden(v):
@@ -406,15 +448,21 @@ def native_rows(path):
     return rows
 
 
+def table(rows):
+    return "\n".join(["| figure | value |", "|---|---|"] + [f"| {a} | {b} |" for a, b in rows])
+
+
 def kib(n):
     return f"{n / 1024:.1f} MiB"
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--baseline", required=True)
+    ap.add_argument("--poller", required=True, help="idle_poller.exe")
     ap.add_argument("--i686", required=True, help="the i686 Vennik.exe (only its size is taken)")
     ap.add_argument("--idle-seconds", type=float, default=60)
+    ap.add_argument("--idle-rounds", type=int, default=3, help="idle windows side by side; the median counts")
+    ap.add_argument("--idle-only", action="store_true", help="only the idle lines of the table")
     ap.add_argument("--dialogs", type=int, default=20)
     ap.add_argument("--starts", type=int, default=5)
     ap.add_argument("--abouts", type=int, default=3)
@@ -437,13 +485,20 @@ def main():
         return 0
     say = lambda *a: print("  ", *a, file=sys.stderr, flush=True)  # noqa: E731
 
+    if args.idle_only:
+        say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
+        v, windows, _ = measure_idle(desk, args.poller, args.idle_seconds, args.idle_rounds)
+        v.stop()
+        print(table(idle_rows(windows)))
+        return 0
+
     say(f"start-up, {args.starts} times each")
-    icon, ready = measure_startups(desk, tray, args.baseline, args.starts)
+    icon, ready = measure_startups(desk, tray, args.poller, args.starts)
     slot = tray.slots_in_use()
-    say(f"idle, {args.idle_seconds:g} s side by side")
-    v, wall, idle, hwm = measure_idle(desk, args.baseline, args.idle_seconds)
+    say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
+    v, windows, hwm = measure_idle(desk, args.poller, args.idle_seconds, args.idle_rounds)
     try:
-        idle_rate = idle["vennik"][0] / wall
+        idle_rate = statistics.median(w["cpu"]["vennik"][0] / w["wall"] for w in windows)
         say(f"{args.dialogs} dialogs")
         delays, hooked, assent_cpu, failures = measure_assents(desk, v, args.dialogs, idle_rate, args.observer)
         say(f"about, {args.abouts} times")
@@ -452,23 +507,7 @@ def main():
     finally:
         v.stop()
 
-    def per_min(ns):
-        return ns / wall * 60
-
-    vi, bi = idle["vennik"][0], idle["baseline"][0]
-    rows = [
-        ("idle CPU, Vennik.exe", f"{ms(per_min(vi)):.0f} ms per minute ({vi / wall / 1e7:.3f} % of a core); "
-                                 f"from stat: {ms(per_min(idle['vennik'][1])):.0f} ms"),
-        ("idle CPU, minimal message loop", f"{ms(per_min(bi)):.0f} ms per minute ({bi / wall / 1e7:.3f} % of a core); "
-                                           f"from stat: {ms(per_min(idle['baseline'][1])):.0f} ms"),
-        ("idle CPU, ratio", f"{vi / bi:.1f} x" if bi else
-         "no ratio: the minimal loop used no CPU at all; all of Vennik's is its own"),
-        ("idle CPU per watcher tick (10 a second)", f"{vi / wall / 10 / 1000:.0f} µs"),
-    ]
-    if "wineserver" in idle:
-        rows.append(("wineserver meanwhile (serves both, and the keeper)",
-                     f"{ms(per_min(idle['wineserver'][0])):.0f} ms per minute"))
-    rows += [
+    rows = idle_rows(windows) + [
         ("CPU of one assent (median / worst)",
          f"{ms(statistics.median(assent_cpu)):.1f} / {ms(max(assent_cpu)):.1f} ms ({len(assent_cpu)} assents, idle share taken off)"),
         ("CPU of one about command (median)",
@@ -480,19 +519,18 @@ def main():
          f"{statistics.median(hooked):.0f} / {max(hooked)} ms"),
         ("start-up: process start to icon (median / worst)",
          f"{statistics.median(icon) * 1000:.0f} / {max(icon) * 1000:.0f} ms ({len(icon)} starts)"),
-        ("start-up of the minimal program to its loop (median)", f"{statistics.median(ready) * 1000:.0f} ms"),
+        ("start-up of the poller to its loop (median)", f"{statistics.median(ready) * 1000:.0f} ms"),
+        ("start-up, ratio (medians)", f"{statistics.median(icon) / statistics.median(ready):.2f} x"),
         ("peak memory (VmHWM) after start-up and idle, Vennik.exe", kib(hwm["vennik"])),
-        ("peak memory (VmHWM), minimal message loop", kib(hwm["baseline"])),
-        ("peak memory, ratio", f"{hwm['vennik'] / hwm['baseline']:.2f} x"),
+        ("peak memory (VmHWM), poller", kib(hwm["poller"])),
+        ("peak memory, ratio", f"{hwm['vennik'] / hwm['poller']:.2f} x"),
         ("peak memory (VmHWM) of Vennik.exe after the assents and abouts", kib(hwm_after)),
         ("size of Vennik.exe, i686", f"{os.path.getsize(args.i686):,} bytes"),
         ("size of Vennik.exe, x86_64", f"{os.path.getsize(vennik.VENNIK_EXE):,} bytes"),
     ]
     if args.native:
         rows += native_rows(args.native)
-    lines = ["| figure | value |", "|---|---|"] + [f"| {a} | {b} |" for a, b in rows]
-    table = "\n".join(lines)
-    print(table)
+    print(table(rows))
     if failures:
         print("\nfailures: " + "; ".join(failures))
     say("press delays (ms): " + " ".join(map(str, delays)))
@@ -501,7 +539,7 @@ def main():
     say("minimal program's start to its loop (ms): " + " ".join(f"{t * 1000:.0f}" for t in ready))
     say("assent CPU (ms): " + " ".join(f"{ms(c):.1f}" for c in assent_cpu))
     if args.table:
-        pathlib.Path(args.table).write_text(table + "\n")
+        pathlib.Path(args.table).write_text(table(rows) + "\n")
     return 1 if failures else 0
 
 

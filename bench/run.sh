@@ -3,13 +3,14 @@
 #
 #   native tree  Release, no sanitizers: the Google Benchmark of the watcher tick and
 #                the region builds on the simulated desktop
-#   x86_64 tree  Vennik.exe, the minimal message-loop program and the e2e probes, run
+#   x86_64 tree  Vennik.exe, the bare 100 ms poller and the e2e probes, run
 #                under Wine in the tree's own harness (its own prefix and display)
 #   i686 tree    Vennik.exe, built for its size only
 #
 # Trees: $VENNIK_BENCH_NATIVE (default build/bench-native) and $VENNIK_BENCH_W64
 # (default build/bench-w64, holding i686/ and x86_64/). Displays from
-# $VENNIK_DISPLAY_FIRST (default 140). Takes about five minutes, one of them idle.
+# $VENNIK_DISPLAY_FIRST (default 140). Takes about nine minutes, three of them idle.
+# --idle-only: instead of the table, only its idle lines (about four minutes).
 # --timeline N: instead of the table, follows N dialogs and says where the press delay goes.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine.sh
@@ -40,7 +41,7 @@ vennik_say "building (logs: bench-build.log in each tree)"
 tree "$native" -DCMAKE_BUILD_TYPE=Release -DVENNIK_SANITIZE=OFF -DBUILD_TESTING=OFF
 build "$native" bench_native
 tree "$w64/x86_64" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake"
-build "$w64/x86_64" Vennik idle_baseline bench_observer e2e_winprobe e2e_dialogs e2e_keeper
+build "$w64/x86_64" Vennik idle_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper
 tree "$w64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake"
 build "$w64/i686" Vennik
@@ -51,7 +52,7 @@ vennik_say "native: watcher tick and region builds on the simulated desktop"
   --benchmark_out_format=json >"$native/bench-console.log" 2>&1 ||
   { cat "$native/bench-console.log" >&2; vennik_die "the native benchmark failed"; }
 
-vennik_say "Wine: Vennik.exe against the minimal message loop (about five minutes)"
+vennik_say "Wine: Vennik.exe against the bare 100 ms poller (about seven minutes)"
 harness=$VENNIK_ROOT/scripts/wine-harness
 "$harness" up --build "$x64" --keeper "$x64/tests/e2e/keeper.exe"
 trap '"$harness" down --build "$x64" >/dev/null' EXIT
@@ -61,7 +62,7 @@ export VENNIK_WINE_BUILD=$x64 \
   VENNIK_DIALOGS=$x64/tests/e2e/dialogs.exe \
   VENNIK_PROBE=$x64/tests/e2e/winprobe.exe \
   VENNIK_E2E_OUT=$x64/bench-out
-python3 -B "$VENNIK_ROOT/bench/measure.py" --baseline "$x64/bench/idle_baseline.exe" \
+python3 -B "$VENNIK_ROOT/bench/measure.py" --poller "$x64/bench/idle_poller.exe" \
   --i686 "$w64/i686/app/Vennik.exe" --observer "$x64/bench/observer.exe" \
   --native "$native/bench.json" --table "$x64/bench-table.md" "$@"
 echo

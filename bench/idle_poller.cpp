@@ -1,0 +1,60 @@
+// idle_poller: the floor for a program that polls the foreground window every
+// 100 ms. One hidden window, one 100 ms timer, one GetForegroundWindow per tick,
+// nothing else. Vennik.exe's idle CPU and memory under Wine are compared with
+// its own, so that Wine's share counts on both sides.
+//
+//   --ready   prints "ready <GetTickCount>" as it enters its loop (the start-up
+//             reference: a program that does nothing before its loop)
+//
+// WM_APP to its window returns the ticks so far; WM_CLOSE ends it.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+LRESULT g_ticks = 0;
+HWND volatile g_foreground = nullptr;  // read and kept, as a poller would
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case WM_TIMER:
+      g_foreground = GetForegroundWindow();
+      ++g_ticks;
+      return 0;
+    case WM_APP:
+      return g_ticks;
+    case WM_CLOSE:
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, msg, wp, lp);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"VennikIdlePoller";
+  if (!RegisterClassW(&wc)) return 1;
+  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"idle poller", WS_POPUP, 0, 0, 1, 1, nullptr,
+                              nullptr, wc.hInstance, nullptr);
+  if (!hwnd || !SetTimer(hwnd, 1, 100, nullptr)) return 1;
+  if (argc > 1 && std::strcmp(argv[1], "--ready") == 0) {
+    std::printf("ready %lu\n", GetTickCount());
+    std::fflush(stdout);
+  }
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}
