@@ -9,6 +9,13 @@
 
 namespace {
 constexpr std::uint32_t kAssentDelay = 700;
+
+// Our own windows are never answered: an error box of ours waits for the user.
+bool IsOurs(plat::Hwnd window) {
+    std::uint32_t process = 0;
+    plat::GetWindowThreadProcessId(window, &process);
+    return process == plat::GetCurrentProcessId();
+}
 }  // namespace
 
 void TForm1::Timer1Timer(vcl::TObject* Sender) {
@@ -24,7 +31,7 @@ void TForm1::Timer1Timer(vcl::TObject* Sender) {
         return;
     }
     LastForeground = foreground;
-    const plat::Hwnd button = FindAssentButton(foreground);
+    const plat::Hwnd button = IsOurs(foreground) ? plat::kNoWindow : FindAssentButton(foreground);
     if (button != plat::kNoWindow) {
         TargetButton = button;
         SetVisible(true);

@@ -366,6 +366,12 @@ std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record);
 inline constexpr std::uint32_t kEwxLogoff = 0;
 bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason);
 
+// ---------------------------------------------------------------- processes
+std::uint32_t GetCurrentProcessId();
+// The id of the thread that made the window, 0 for an invalid window; the id of
+// its process goes to *processId when processId is not null.
+std::uint32_t GetWindowThreadProcessId(Hwnd, std::uint32_t* processId);
+
 // ---------------------------------------------------------------- input and screen
 bool GetCursorPos(Point* out);
 int GetSystemMetrics(int index);

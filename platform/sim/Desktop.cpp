@@ -42,6 +42,8 @@ std::uintptr_t NewHandle() {
 State::State() {
     programs[kOurProgram].name = "our program";
     programs[kShellProgram].name = "shell";
+    // The system's classes every program may use; ours behave as the built-ins.
+    for (const char* system : {"#32770", "BUTTON", "STATIC"}) classes.emplace(system, &Desktop::BuiltinProc);
     Bitmap stock;
     stock.width = 1;
     stock.height = 1;
@@ -257,6 +259,7 @@ bool Desktop::PressTrayIcon(plat::Hwnd hwnd, std::uint32_t uid, plat::Msg mouseM
 
 void Desktop::SetMenuHandler(MenuHandler handler) { state_->menuHandler = std::move(handler); }
 void Desktop::SetMessageBoxHandler(MessageBoxHandler handler) { state_->messageBoxHandler = std::move(handler); }
+void Desktop::KeepMessageBoxesOpen(std::uint32_t ms) { state_->messageBoxOpenMs = ms; }
 
 // ------------------------------------------------------------ what the program shows
 const std::vector<MessageBoxCall>& Desktop::MessageBoxes() const { return state_->messageBoxes; }

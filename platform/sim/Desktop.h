@@ -91,6 +91,8 @@ struct MessageBoxCall {
     std::uint32_t flags = 0;
     int answer = 0;  // what the call returned
     std::uint32_t time = 0;
+    plat::Hwnd dialog{};        // the box on the screen; 0 when answered at once
+    std::uint32_t closedAt = 0;  // tick when the call returned
 };
 using MessageBoxHandler = std::function<int(const MessageBoxCall&)>;  // returns the answer
 
@@ -260,6 +262,12 @@ public:
     bool PressTrayIcon(plat::Hwnd hwnd, std::uint32_t uid, plat::Msg mouseMessage);
     void SetMenuHandler(MenuHandler handler);    // the user's answer to TrackPopupMenu; default: nothing chosen, 0 ms
     void SetMessageBoxHandler(MessageBoxHandler handler);  // default: the first button (IDOK/IDYES)
+    // From now on the user reads each of our program's message boxes for ms
+    // before the handler's answer: meanwhile the box is a dialog of our program
+    // in the foreground ("#32770" with "Button" children) and our messages keep
+    // being dispatched, as in the box's modal loop; a click on one of its buttons
+    // answers it sooner. 0 (the default): answered at once, no window.
+    void KeepMessageBoxesOpen(std::uint32_t ms);
 
     // ------------------------------------------------------------ what the program shows
     const std::vector<MessageBoxCall>& MessageBoxes() const;

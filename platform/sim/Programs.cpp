@@ -86,6 +86,48 @@ void State::EndDialog(plat::Hwnd dialog, int result) {
     dialogResults[plat::Raw(dialog)] = result;
 }
 
+
+// A message box as Japanese Windows shows it: a "#32770" dialog of `program`
+// with its "Button" children and its text, shown and made the foreground
+// window. Our program's boxes are built of the system's classes, which behave
+// as the built-ins do.
+MessageBoxDialog State::BuildMessageBox(ProgramId program, std::string_view captionUtf8, std::string_view textUtf8,
+                                        std::uint32_t buttons, plat::Hwnd owner) {
+    std::uint32_t type = buttons & 0xFu;
+    auto list = ButtonsOf(type);
+    int width = 320;
+    int height = 140;
+    plat::Rect rect{(screenWidth - width) / 2, (screenHeight - height) / 2, 0, 0};
+    rect.right = rect.left + width;
+    rect.bottom = rect.top + height;
+    auto make = [&](const char* cls, std::string_view caption, std::uint32_t style, plat::Rect r, plat::Hwnd parent,
+                    int id, std::uint32_t exStyle) {
+        return Create(program, exStyle, cls, ToAnsiLossy(caption), style, r, parent, nullptr, id, {});
+    };
+
+    MessageBoxDialog out;
+    out.dialog = make("#32770", captionUtf8, plat::kWsPopup | plat::kWsCaption | plat::kWsSysMenu, rect, owner, 0,
+                      kWsExDlgModalFrame);
+    if (out.dialog == plat::kNoWindow) return out;
+    Find(out.dialog)->dialogButtons = type;
+
+    int x = width - 10 - 90 * static_cast<int>(list.size());
+    bool first = true;
+    for (auto& [id, caption] : list) {
+        out.buttons.push_back(make("Button", caption,
+                                   plat::kWsChild | plat::kWsVisible | (first ? kBsDefPushButton : 0),
+                                   {x, height - 40, x + 80, height - 16}, out.dialog, id, 0));
+        x += 90;
+        first = false;
+    }
+    make("Static", textUtf8, plat::kWsChild | plat::kWsVisible, {20, 20, width - 20, 60}, out.dialog, kTextId, 0);
+    ProgramId saved = current;
+    current = program;
+    Show(out.dialog, plat::kSwShowNormal);
+    current = saved;
+    return out;
+}
+
 }  // namespace sim
 
 namespace sim {
@@ -108,50 +150,10 @@ plat::Hwnd Desktop::CreateButton(ProgramId program, plat::Hwnd parent, std::stri
 
 MessageBoxDialog Desktop::ShowMessageBox(ProgramId program, std::string captionUtf8, std::string textUtf8,
                                          std::uint32_t buttons) {
-    State& s = *state_;
-    std::uint32_t type = buttons & 0xFu;
-    auto list = ButtonsOf(type);
-    int width = 320;
-    int height = 140;
-    plat::Rect rect{(s.screenWidth - width) / 2, (s.screenHeight - height) / 2, 0, 0};
-    rect.right = rect.left + width;
-    rect.bottom = rect.top + height;
-
-    WindowSpec spec;
-    spec.className = "#32770";
-    spec.captionUtf8 = std::move(captionUtf8);
-    spec.style = plat::kWsPopup | plat::kWsCaption | plat::kWsSysMenu;
-    spec.exStyle = kWsExDlgModalFrame;
-    spec.rect = rect;
-    MessageBoxDialog out;
-    out.dialog = CreateWindowFor(program, spec);
-    if (out.dialog == plat::kNoWindow) return out;
-    s.Find(out.dialog)->dialogButtons = type;
-
-    int x = width - 10 - 90 * static_cast<int>(list.size());
-    bool first = true;
-    for (auto& [id, caption] : list) {
-        WindowSpec b;
-        b.className = "Button";
-        b.captionUtf8 = caption;
-        b.style = plat::kWsChild | plat::kWsVisible | (first ? kBsDefPushButton : 0);
-        b.rect = {x, height - 40, x + 80, height - 16};
-        b.parentOrOwner = out.dialog;
-        b.controlId = id;
-        out.buttons.push_back(CreateWindowFor(program, b));
-        x += 90;
-        first = false;
+    if (program == kOurProgram || !state_->programs.contains(program)) {
+        throw Error("ShowMessageBox: " + std::to_string(program) + " is not another program made with AddProgram");
     }
-    WindowSpec text;
-    text.className = "Static";
-    text.captionUtf8 = std::move(textUtf8);
-    text.style = plat::kWsChild | plat::kWsVisible;
-    text.rect = {20, 20, width - 20, 60};
-    text.parentOrOwner = out.dialog;
-    text.controlId = kTextId;
-    CreateWindowFor(program, text);
-    Show(out.dialog, plat::kSwShowNormal);
-    return out;
+    return state_->BuildMessageBox(program, captionUtf8, textUtf8, buttons, plat::kNoWindow);
 }
 
 std::optional<int> Desktop::DialogResult(plat::Hwnd dialog) const {

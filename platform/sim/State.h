@@ -153,6 +153,7 @@ public:
     std::vector<LoggedMessage> log;
     std::vector<MessageBoxCall> messageBoxes;
     MessageBoxHandler messageBoxHandler;
+    std::uint32_t messageBoxOpenMs = 0;
     std::vector<ExitRequest> exitRequests;
     std::vector<MenuShown> menusShown;
     MenuHandler menuHandler;
@@ -225,6 +226,8 @@ public:
     // ---- other programs' built-ins (Programs.cpp)
     plat::LResult Builtin(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l);
     void EndDialog(plat::Hwnd dialog, int result);
+    MessageBoxDialog BuildMessageBox(ProgramId program, std::string_view captionUtf8, std::string_view textUtf8,
+                                     std::uint32_t buttons, plat::Hwnd owner);
 
     // ---- shell (Shell.cpp)
     void CreateTaskbar();
@@ -236,5 +239,9 @@ State& S();  // the current desktop's state
 // ANSI calls of Windows show such captions.
 std::string ToAnsiLossy(std::string_view utf8);
 std::string Upper(std::string_view ascii);
+
+// Ids of a program's process and of its one thread (Processes.cpp).
+std::uint32_t ProcessIdOf(ProgramId program);
+std::uint32_t ThreadIdOf(ProgramId program);
 
 }  // namespace sim

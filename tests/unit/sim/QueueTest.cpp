@@ -206,4 +206,46 @@ TEST_F(Queue, OpenMenuKeepsDispatchingUntilTheUserChooses) {
     EXPECT_EQ(desk.Live().menus, 0);
 }
 
+TEST_F(Queue, AMessageBoxTheUserReadsIsOurDialogAndKeepsDispatching) {
+    Hwnd h = Make();
+    SetTimer(h, 1, 100);
+    desk.KeepMessageBoxesOpen(250);
+    Hwnd box{};
+    std::string boxClass;
+    sim::ProgramId boxProgram = -1;
+    std::vector<std::string> captions;
+    simtest::g_react = [&](Hwnd, Msg m, WParam, LParam, bool*) -> LResult {
+        if (m == kWmTimer && box == kNoWindow) {
+            box = desk.Foreground();
+            boxClass = desk.ClassName(box);
+            boxProgram = desk.ProgramOf(box);
+            for (Hwnd child : desk.Children(box)) captions.push_back(desk.CaptionUtf8(child));
+        }
+        return 0;
+    };
+    EXPECT_EQ(MessageBoxUtf8(kNoWindow, "本文", "Vennik", kMbOkCancel), kIdOk);
+    EXPECT_EQ(GetTickCount(), 250u);
+    EXPECT_EQ(TimerTicks(h), (std::vector<std::uint32_t>{100, 200}));
+    ASSERT_EQ(desk.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desk.MessageBoxes()[0].dialog, box);
+    EXPECT_EQ(desk.MessageBoxes()[0].closedAt, 250u);
+    EXPECT_EQ(boxClass, "#32770");
+    EXPECT_EQ(boxProgram, sim::kOurProgram);
+    EXPECT_EQ(captions, (std::vector<std::string>{"OK", "キャンセル", "本文"}));
+    EXPECT_FALSE(IsWindow(box)) << "the box outlived its call";
+
+    // A click on one of its buttons answers it sooner, with that button.
+    simtest::g_react = [&](Hwnd, Msg m, WParam, LParam, bool*) -> LResult {
+        if (m == kWmTimer) {
+            const Hwnd cancel = desk.Children(desk.Foreground()).at(1);
+            SendMessageA(cancel, kWmLButtonDown, 0, 0);
+            SendMessageA(cancel, kWmLButtonUp, 0, 0);
+        }
+        return 0;
+    };
+    EXPECT_EQ(MessageBoxUtf8(kNoWindow, "本文", "Vennik", kMbOkCancel), kIdCancel);
+    EXPECT_EQ(GetTickCount(), 300u);
+    EXPECT_EQ(desk.Live().windows, 1);
+}
+
 }  // namespace

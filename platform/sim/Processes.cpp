@@ -1,0 +1,28 @@
+// Processes.cpp: process and thread ids of the simulated programs.
+//
+// Every program is one process with one GUI thread. The ids are derived from
+// the program, so they are stable for the desktop's life and never 0; like
+// Windows' ids they are multiples of four, and a thread id is never a process id.
+#include "platform/Platform.h"
+#include "platform/sim/State.h"
+
+namespace sim {
+
+std::uint32_t ProcessIdOf(ProgramId program) { return 0x400u + 8u * static_cast<std::uint32_t>(program); }
+std::uint32_t ThreadIdOf(ProgramId program) { return ProcessIdOf(program) + 4u; }
+
+}  // namespace sim
+
+namespace plat {
+
+using sim::S;
+
+std::uint32_t GetCurrentProcessId() { return sim::ProcessIdOf(S().current); }
+
+std::uint32_t GetWindowThreadProcessId(Hwnd hwnd, std::uint32_t* processId) {
+    const sim::Window* w = S().Find(hwnd);
+    if (processId != nullptr) *processId = w ? sim::ProcessIdOf(w->program) : 0;
+    return w ? sim::ThreadIdOf(w->program) : 0;
+}
+
+}  // namespace plat

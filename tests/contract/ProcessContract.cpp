@@ -1,0 +1,48 @@
+// Processes: our own id, and whose a window is.
+#include "tests/contract/ContractFixture.h"
+
+namespace contract {
+namespace {
+
+using namespace plat;
+
+using ProcessContract = SeamTest;
+
+TEST_F(ProcessContract, OurWindowsBelongToOurProcessAndOneThread) {
+    const std::uint32_t self = GetCurrentProcessId();
+    EXPECT_NE(self, 0u);
+    EXPECT_EQ(GetCurrentProcessId(), self);
+    const Hwnd a = MakeWindow();
+    const Hwnd child = MakeWindow(kWsChild | kWsVisible, a, {0, 0, 10, 10});
+    std::uint32_t processA = 0;
+    std::uint32_t processChild = 0;
+    const std::uint32_t threadA = GetWindowThreadProcessId(a, &processA);
+    EXPECT_NE(threadA, 0u);
+    EXPECT_EQ(processA, self);
+    EXPECT_EQ(GetWindowThreadProcessId(child, &processChild), threadA);
+    EXPECT_EQ(processChild, self);
+    EXPECT_EQ(GetWindowThreadProcessId(a, nullptr), threadA) << "the process id is optional";
+}
+
+TEST_F(ProcessContract, AnInvalidWindowHasNoThread) {
+    const Hwnd w = MakeWindow();
+    ASSERT_TRUE(DestroyWindow(w));
+    std::uint32_t process = 0;
+    EXPECT_EQ(GetWindowThreadProcessId(w, &process), 0u);
+    EXPECT_NE(process, GetCurrentProcessId());
+    EXPECT_EQ(GetWindowThreadProcessId(kNoWindow, nullptr), 0u);
+}
+
+TEST_F(ProcessContract, TheShellsTaskbarBelongsToAnotherProcess) {
+    const Hwnd taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (taskbar == kNoWindow) GTEST_SKIP() << "no taskbar window (\"Shell_TrayWnd\") on this desktop";
+    std::uint32_t process = 0;
+    const std::uint32_t thread = GetWindowThreadProcessId(taskbar, &process);
+    EXPECT_NE(thread, 0u);
+    EXPECT_NE(process, 0u);
+    EXPECT_NE(process, GetCurrentProcessId());
+    EXPECT_NE(thread, GetWindowThreadProcessId(MakeWindow(), nullptr));
+}
+
+}  // namespace
+}  // namespace contract
