@@ -399,7 +399,12 @@ std::vector<LoggedMessage> Desktop::MessagesTo(plat::Hwnd hwnd) const {
     return out;
 }
 
-void Desktop::ClearMessageLog() { state_->log.clear(); }
+void Desktop::ClearMessageLog() {
+    state_->log.clear();
+    state_->outgoing.clear();
+}
+
+const std::vector<OutgoingMessage>& Desktop::OutgoingMessages() const { return state_->outgoing; }
 
 const std::vector<WindowChange>& Desktop::WindowChanges() const { return state_->windowChanges; }
 
@@ -437,6 +442,15 @@ HandleCounts Desktop::Live() const {
     c.menus = static_cast<int>(s.menus.size());
     c.timers = static_cast<int>(s.timers.size());
     return c;
+}
+
+std::vector<TimerInfo> Desktop::Timers() const {
+    std::vector<const Timer*> set;
+    for (const auto& t : state_->timers) set.push_back(&t);
+    std::sort(set.begin(), set.end(), [](const Timer* a, const Timer* b) { return a->serial < b->serial; });
+    std::vector<TimerInfo> out;
+    for (const Timer* t : set) out.push_back({t->hwnd, t->id, t->elapse});
+    return out;
 }
 
 bool Desktop::IsLiveRegion(plat::Hrgn rgn) const { return state_->regions.contains(plat::Raw(rgn)); }

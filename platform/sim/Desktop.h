@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sim {
@@ -65,6 +66,20 @@ struct LoggedMessage {
     friend bool operator==(const LoggedMessage&, const LoggedMessage&) = default;
 };
 
+// One message our program addressed to another program's window, in the order
+// of the calls: what the receiver's log cannot show (a post is handled only at
+// the receiver's next pump, after sends made later) and what never arrived.
+struct OutgoingMessage {
+    enum class Call { Post, Send, SendTimeout };
+    Call call = Call::Post;
+    std::uint32_t time = 0;  // tick of the call
+    plat::Hwnd hwnd{};
+    plat::Msg message = 0;
+    plat::WParam wParam = 0;
+    plat::LParam lParam = 0;
+    bool delivered = false;  // queued (post) or handled (send); false: refused, invalid or timed out
+};
+
 // Another program's window, as a test asks for it.
 struct WindowSpec {
     std::string className;
@@ -81,6 +96,27 @@ struct WindowSpec {
 struct MessageBoxDialog {
     plat::Hwnd dialog{};               // class "#32770"
     std::vector<plat::Hwnd> buttons;   // class "Button", in z-order
+};
+
+// Another program's dialog as a test describes it: its class, title and push
+// buttons, laid out left to right in z-order.
+struct DialogButton {
+    DialogButton(std::string caption, std::string windowClass = "Button", Proc procedure = {})
+        : captionUtf8(std::move(caption)), className(std::move(windowClass)), proc(std::move(procedure)) {}
+    std::string captionUtf8;
+    std::string className;
+    Proc proc;  // empty: the built-in behaviour of the class
+};
+struct DialogSpec {
+    std::string className = "#32770";
+    std::string captionUtf8 = "確認";
+    plat::Rect rect{300, 300, 600, 420};
+    std::vector<DialogButton> buttons;
+    bool inFront = true;  // brought to the front as the user would
+};
+struct Dialog {
+    plat::Hwnd dialog{};
+    std::vector<plat::Hwnd> buttons;  // in the order given, control ids 1, 2, ...
 };
 
 // A MessageBoxUtf8 call of our program.
@@ -188,6 +224,13 @@ struct PixelRead {
     friend bool operator==(const PixelRead&, const PixelRead&) = default;
 };
 
+// A system timer of our program.
+struct TimerInfo {
+    plat::Hwnd hwnd{};
+    std::uintptr_t id = 0;
+    std::uint32_t elapseMs = 0;
+};
+
 // Live handles of our program, for leak checks.
 struct HandleCounts {
     int windows = 0;        // windows of our program
@@ -247,6 +290,8 @@ public:
     // buttons: kMbOk, kMbOkCancel, 3 (yes/no/cancel) or kMbYesNo.
     MessageBoxDialog ShowMessageBox(ProgramId program, std::string captionUtf8, std::string textUtf8,
                                     std::uint32_t buttons);
+    // Any dialog of another program: visible, its buttons direct children of it.
+    Dialog ShowDialog(ProgramId program, const DialogSpec& spec);
     std::optional<int> DialogResult(plat::Hwnd dialog) const;  // kIdOk/kIdYes/... once it closed
     // The built-in behaviour of a class (Button, #32770, default) for procs that chain to it.
     static plat::LResult BuiltinProc(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam);
@@ -297,6 +342,8 @@ public:
     const std::vector<LoggedMessage>& MessageLog() const;
     std::vector<LoggedMessage> MessagesTo(plat::Hwnd hwnd) const;
     void ClearMessageLog();
+    // Posts and sends of our program to other programs' windows, in call order.
+    const std::vector<OutgoingMessage>& OutgoingMessages() const;
 
     // SetWindowLongA and SetWindowPos calls of our program, in order (failed ones too).
     const std::vector<WindowChange>& WindowChanges() const;
@@ -310,6 +357,7 @@ public:
 
     // ------------------------------------------------------------ handles
     HandleCounts Live() const;
+    std::vector<TimerInfo> Timers() const;  // in the order they were set
     bool IsLiveRegion(plat::Hrgn rgn) const;
     RegionCallCounts RegionCalls() const;  // calls made, failed ones too
     void ResetRegionCalls();

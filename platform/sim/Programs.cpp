@@ -156,6 +156,31 @@ MessageBoxDialog Desktop::ShowMessageBox(ProgramId program, std::string captionU
     return state_->BuildMessageBox(program, captionUtf8, textUtf8, buttons, plat::kNoWindow);
 }
 
+Dialog Desktop::ShowDialog(ProgramId program, const DialogSpec& spec) {
+    WindowSpec frame;
+    frame.className = spec.className;
+    frame.captionUtf8 = spec.captionUtf8;
+    frame.style = plat::kWsPopup | plat::kWsVisible;
+    frame.rect = spec.rect;
+    Dialog out;
+    out.dialog = CreateWindowFor(program, frame);
+    if (out.dialog == plat::kNoWindow) return out;
+    for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
+        const int column = static_cast<int>(i);
+        WindowSpec b;
+        b.className = spec.buttons[i].className;
+        b.captionUtf8 = spec.buttons[i].captionUtf8;
+        b.style = plat::kWsChild | plat::kWsVisible;
+        b.rect = {10 + 100 * column, 80, 90 + 100 * column, 104};
+        b.parentOrOwner = out.dialog;
+        b.controlId = 1 + column;
+        b.proc = spec.buttons[i].proc;
+        out.buttons.push_back(CreateWindowFor(program, b));
+    }
+    if (spec.inFront) BringToFront(out.dialog);
+    return out;
+}
+
 std::optional<int> Desktop::DialogResult(plat::Hwnd dialog) const {
     auto it = state_->dialogResults.find(plat::Raw(dialog));
     if (it == state_->dialogResults.end()) return std::nullopt;

@@ -144,12 +144,25 @@ bool State::Post(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l) {
     ProgramId target = current;
     if (h != plat::kNoWindow) {
         const Window* win = Find(h);
-        if (!win) return false;
+        if (!win) {
+            LogOutgoing(OutgoingMessage::Call::Post, h, msg, w, l, false);
+            return false;
+        }
         target = win->program;
     }
     plat::Message m{h, msg, w, l, Now(), cursor};
     programs[target].queue.push_back(m);
+    if (target != current) LogOutgoing(OutgoingMessage::Call::Post, h, msg, w, l, true);
     return true;
+}
+
+void State::LogOutgoing(OutgoingMessage::Call call, plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l,
+                        bool delivered) {
+    if (current != kOurProgram) return;
+    // A window that is gone is nobody's; one of our own is no outgoing message.
+    const Window* win = Find(h);
+    if (win != nullptr && win->program == kOurProgram) return;
+    outgoing.push_back({call, Now(), h, m, w, l, delivered});
 }
 
 plat::LResult State::Call(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l, bool posted) {
@@ -173,6 +186,8 @@ plat::LResult State::Call(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LPa
 
 plat::LResult State::Send(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l) {
     const Window* win = Find(h);
+    LogOutgoing(OutgoingMessage::Call::Send, h, msg, w, l,
+                win != nullptr && (win->program == current || !programs[win->program].hung));
     if (!win) return 0;
     if (win->program != current && programs[win->program].hung) {
         throw Error("SendMessageA to a window of the hung program \"" + programs[win->program].name +
@@ -202,8 +217,10 @@ bool SendMessageTimeoutA(Hwnd h, Msg m, WParam w, LParam l, std::uint32_t flags,
     auto& s = S();
     if (result) *result = 0;
     const sim::Window* win = s.Find(h);
+    const bool hung = win != nullptr && win->program != s.current && s.programs[win->program].hung;
+    s.LogOutgoing(sim::OutgoingMessage::Call::SendTimeout, h, m, w, l, win != nullptr && !hung);
     if (!win) return false;
-    if (win->program != s.current && s.programs[win->program].hung) {
+    if (hung) {
         // Differs from Windows: a program counts as hung at once, not after 5 s without pumping.
         if (flags & kSmtoAbortIfHung) return false;
         s.Block(s.DueIn(timeoutMs), [] { return false; }, "SendMessageTimeoutA");

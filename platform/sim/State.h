@@ -151,6 +151,7 @@ public:
 
     // ---- what the program showed, what the user answers
     std::vector<LoggedMessage> log;
+    std::vector<OutgoingMessage> outgoing;
     std::vector<MessageBoxCall> messageBoxes;
     MessageBoxHandler messageBoxHandler;
     std::uint32_t messageBoxOpenMs = 0;
@@ -194,6 +195,9 @@ public:
     plat::LResult Call(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l, bool posted);
     plat::LResult Send(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l);
     void KillTimersOf(plat::Hwnd h);
+    // Records a call of our program addressed to another program's window.
+    void LogOutgoing(OutgoingMessage::Call call, plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l,
+                     bool delivered);
 
     // ---- windows (Windows.cpp)
     Window* Find(plat::Hwnd h);
