@@ -37,16 +37,9 @@ public:
     // of which the watcher presses: every tick that searches it reads them all.
     plat::Hwnd DialogInFront(int buttons) {
         const sim::ProgramId other = desktop.AddProgram("other");
-        sim::WindowSpec spec;
-        spec.className = "#32770";
-        spec.captionUtf8 = "確認";
-        spec.style = plat::kWsPopup | plat::kWsVisible;
-        spec.rect = {200, 200, 600, 400};
-        const plat::Hwnd dialog = desktop.CreateWindowFor(other, spec);
-        for (int i = 0; i < buttons; ++i)
-            desktop.CreateButton(other, dialog, "キャンセル " + std::to_string(i), 100 + i);
-        desktop.BringToFront(dialog);
-        return dialog;
+        sim::DialogSpec spec;
+        for (int i = 0; i < buttons; ++i) spec.buttons.push_back({"キャンセル " + std::to_string(i)});
+        return desktop.ShowDialog(other, spec).dialog;
     }
 
     sim::Desktop desktop;

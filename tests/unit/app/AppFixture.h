@@ -21,14 +21,7 @@
 #include "app/Unit2.h"
 #include "platform/sim/Desktop.h"
 #include "platform/vcl/Vcl.h"
-
-namespace sim {
-inline void PrintTo(const HandleCounts& c, std::ostream* os) {
-    *os << "{windows " << c.windows << ", regions " << c.regions << ", windowRegions " << c.windowRegions
-        << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs << ", icons " << c.icons << ", menus " << c.menus
-        << ", timers " << c.timers << "}";
-}
-}  // namespace sim
+#include "tests/support/ClassLibraryTest.h"
 
 // What the program shows, as of the end of one millisecond.
 struct Sample {
@@ -42,17 +35,14 @@ struct Sample {
     std::size_t taskbarButtons = 0;  // of our program
 };
 
-class AppTest : public ::testing::Test {
+class AppTest : public ClassLibraryTest {
 protected:
-    static constexpr std::uint32_t kStart = 1000;
-
     void SetUp() override {
-        vcl::ResetApplication();
+        ClassLibraryTest::SetUp();
         Form1 = nullptr;
         Form2 = nullptr;
         LastForeground = plat::kNoWindow;
         TargetButton = plat::kNoWindow;
-        desktop.SetTime(kStart);
         other = desktop.AddProgram("other");
         desktop.SetMenuHandler([this](const std::vector<sim::MenuItem>& items, plat::Point, plat::Hwnd) {
             return Choose(items);
@@ -62,9 +52,7 @@ protected:
     void TearDown() override {
         vcl::ResetApplication();
         if (clicker != plat::kNoWindow) vcl::DeallocateHWnd(clicker);
-        std::string left;
-        for (plat::Hwnd h : desktop.OurWindows()) left += " " + desktop.ClassName(h);
-        EXPECT_EQ(desktop.Live(), sim::HandleCounts{}) << "the program left handles behind:" << left;
+        ClassLibraryTest::TearDown();
     }
 
     // Runs the program to its end; the exit code of main().
@@ -157,13 +145,6 @@ protected:
         return out;
     }
 
-    std::vector<std::string> ErrorBoxTexts() const {
-        std::vector<std::string> out;
-        for (const auto& box : desktop.MessageBoxes()) out.push_back(box.textUtf8);
-        return out;
-    }
-
-    sim::Desktop desktop;
     sim::ProgramId other = 0;
     std::vector<Sample> samples;
 

@@ -13,7 +13,7 @@ constexpr const char* kAbout = "About Vennik";
 class FaultTest : public AppTest {
 protected:
     void ExpectNothingReportedAndACleanEnd() {
-        EXPECT_EQ(ErrorBoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
         EXPECT_TRUE(desktop.TrayIcons().empty()) << "the icon stayed in the notification area";
         EXPECT_TRUE(desktop.AppBars().empty()) << "the app-bar registration stayed";
     }
@@ -21,26 +21,16 @@ protected:
     // A dialog of `program` with one "Button" captioned OK, whose window
     // procedure runs `onDown` when the button receives a button-down.
     plat::Hwnd DialogWithButton(sim::ProgramId program, std::function<void()> onDown, plat::Hwnd* button) {
-        sim::WindowSpec spec;
+        sim::DialogSpec spec;
         spec.className = "TMessageForm";
-        spec.captionUtf8 = "確認";
-        spec.style = plat::kWsPopup | plat::kWsVisible;
-        spec.rect = {300, 300, 600, 420};
-        const plat::Hwnd dialog = desktop.CreateWindowFor(program, spec);
-        sim::WindowSpec b;
-        b.className = "Button";
-        b.captionUtf8 = "OK";
-        b.style = plat::kWsChild | plat::kWsVisible;
-        b.rect = {10, 80, 90, 104};
-        b.parentOrOwner = dialog;
-        b.controlId = 1;
-        b.proc = [onDown = std::move(onDown)](plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
-            if (m == plat::kWmLButtonDown && onDown) onDown();
-            return sim::Desktop::BuiltinProc(h, m, w, l);
-        };
-        *button = desktop.CreateWindowFor(program, b);
-        desktop.BringToFront(dialog);
-        return dialog;
+        spec.buttons = {{"OK", "Button",
+                         [onDown = std::move(onDown)](plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+                             if (m == plat::kWmLButtonDown && onDown) onDown();
+                             return sim::Desktop::BuiltinProc(h, m, w, l);
+                         }}};
+        const sim::Dialog dialog = desktop.ShowDialog(program, spec);
+        *button = dialog.buttons.at(0);
+        return dialog.dialog;
     }
 };
 

@@ -87,30 +87,21 @@ protected:
     // so the whole press still reaches them, as a real dialog's does.
     void ShowDialog(int k) {
         const Kind& kind = kKinds[static_cast<std::size_t>(k) % kKinds.size()];
-        sim::WindowSpec spec;
+        sim::DialogSpec spec;
         spec.className = "TMessageForm";
-        spec.captionUtf8 = "確認";
-        spec.style = plat::kWsPopup | plat::kWsVisible;
-        spec.rect = {300, 300, 600, 420};
-        const plat::Hwnd dialog = desktop.CreateWindowFor(other, spec);
-        for (std::size_t i = 0; i < kind.buttons.size(); ++i) {
-            sim::WindowSpec b;
-            b.className = kind.buttons[i].className;
-            b.captionUtf8 = kind.buttons[i].caption;
-            b.style = plat::kWsChild | plat::kWsVisible;
-            b.rect = {10 + 100 * static_cast<int>(i), 80, 90 + 100 * static_cast<int>(i), 104};
-            b.parentOrOwner = dialog;
-            b.controlId = 1 + static_cast<int>(i);
-            b.proc = [this, k, dialog](plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
-                if (m == plat::kWmLButtonUp && !closing[static_cast<std::size_t>(k)]) {
-                    closing[static_cast<std::size_t>(k)] = true;
-                    desktop.After(1, [this, dialog] { desktop.Destroy(dialog); });
-                }
-                return sim::Desktop::BuiltinProc(h, m, w, l);
-            };
-            buttons[static_cast<std::size_t>(k)][i] = desktop.CreateWindowFor(other, b);
+        for (const auto& button : kind.buttons) {
+            spec.buttons.push_back({button.caption, button.className,
+                                    [this, k](plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+                                        if (m == plat::kWmLButtonUp && !closing[static_cast<std::size_t>(k)]) {
+                                            closing[static_cast<std::size_t>(k)] = true;
+                                            const plat::Hwnd dialog = plat::GetParent(h);
+                                            desktop.After(1, [this, dialog] { desktop.Destroy(dialog); });
+                                        }
+                                        return sim::Desktop::BuiltinProc(h, m, w, l);
+                                    }});
         }
-        desktop.BringToFront(dialog);
+        const sim::Dialog shown = desktop.ShowDialog(other, spec);
+        for (std::size_t i = 0; i < shown.buttons.size(); ++i) buttons[static_cast<std::size_t>(k)][i] = shown.buttons[i];
     }
 
     // Counts what dialog k's buttons received, then empties the desktop's

@@ -3,8 +3,12 @@
 // a failure while starting does.
 #include "AppFixture.h"
 
+#include <span>
+
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
+#include "resources/Resources.h"
+#include "tests/unit/resources/BmpView.h"
 
 namespace {
 
@@ -15,6 +19,25 @@ bool Contains(const std::vector<plat::Rect>& rects, int x, int y) {
         if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return true;
     }
     return false;
+}
+
+// The pixels of a width x height window whose region disagrees with the shape
+// the picture file gives: everything but the colour of its pixel (0, 0), the
+// area beyond the picture included, and never the first row or column.
+int PixelsOffTheShape(const std::optional<std::vector<plat::Rect>>& region, std::span<const std::uint8_t> file,
+                      int width, int height) {
+    const auto picture = restest::Bmp::Parse(file);
+    if (!region.has_value() || !picture.has_value()) return -1;
+    const std::uint32_t background = picture->Pixel(0, 0);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool figure =
+                x >= 1 && y >= 1 && (x >= picture->Width() || y >= picture->Height() || picture->Pixel(x, y) != background);
+            wrong += Contains(*region, x, y) != figure;
+        }
+    }
+    return wrong;
 }
 
 TEST_F(StartupTest, TheMascotIsShapedPlacedShownOnceThenHiddenAndWatched) {
@@ -37,6 +60,7 @@ TEST_F(StartupTest, TheMascotIsShapedPlacedShownOnceThenHiddenAndWatched) {
         ASSERT_TRUE(region.has_value());
         EXPECT_FALSE(Contains(*region, 2, 2));
         EXPECT_TRUE(Contains(*region, 110, 64));
+        EXPECT_EQ(PixelsOffTheShape(region, res::MascotBmp(), 120, 128), 0);
         EXPECT_EQ(Form1->FormRgn1->TransparentColor(), static_cast<vcl::TColor>(plat::Rgb(51, 255, 128)));
         EXPECT_EQ(Form1->Font()->Name, "ＭＳ Ｐゴシック");
         EXPECT_EQ(Form1->Font()->Charset, vcl::SHIFTJIS_CHARSET);
@@ -48,7 +72,7 @@ TEST_F(StartupTest, TheMascotIsShapedPlacedShownOnceThenHiddenAndWatched) {
         EXPECT_EQ(b.right - b.left, 277);
         EXPECT_EQ(b.bottom - b.top, 71);
         EXPECT_TRUE(desktop.IsTopMost(balloon));
-        EXPECT_TRUE(desktop.WindowRegion(balloon).has_value());
+        EXPECT_EQ(PixelsOffTheShape(desktop.WindowRegion(balloon), res::BalloonBmp(), 277, 71), 0);
         EXPECT_FALSE(plat::IsWindowVisible(balloon));
         for (auto [image, left, top, width, height] :
              {std::tuple{Form2->Image1, 24, 8, 180, 51}, std::tuple{Form2->Image2, 168, 24, 101, 31}}) {
@@ -66,7 +90,7 @@ TEST_F(StartupTest, TheMascotIsShapedPlacedShownOnceThenHiddenAndWatched) {
 
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(probed);
-    EXPECT_TRUE(ErrorBoxTexts().empty());
+    EXPECT_TRUE(ErrorTexts().empty());
     // Shown by the loop as it starts, hidden by the first tick 100 ms on.
     ASSERT_NE(At(kStart), nullptr);
     EXPECT_TRUE(At(kStart)->mascot);

@@ -7,14 +7,16 @@ namespace {
 using WatcherTest = AppTest;
 
 TEST_F(WatcherTest, AWindowIsSearchedOnlyWhenItComesToTheFront) {
-    sim::WindowSpec spec;
+    sim::DialogSpec spec;
     spec.className = "TMessageForm";  // a dialog that a click does not close
-    spec.style = plat::kWsPopup | plat::kWsVisible;
-    spec.rect = {200, 200, 500, 340};
-    const plat::Hwnd dialog = desktop.CreateWindowFor(other, spec);
-    const plat::Hwnd button = desktop.CreateButton(other, dialog, "Cancel", 1);
+    spec.buttons = {{"Cancel"}};
+    spec.inFront = false;
+    const sim::Dialog shown = desktop.ShowDialog(other, spec);
+    const plat::Hwnd dialog = shown.dialog;
+    const plat::Hwnd button = shown.buttons[0];
     spec.className = "Notepad";
-    const plat::Hwnd elsewhere = desktop.CreateWindowFor(other, spec);
+    spec.buttons.clear();
+    const plat::Hwnd elsewhere = desktop.ShowDialog(other, spec).dialog;
     desktop.At(kStart + 150, [&] { desktop.BringToFront(dialog); });
     // Its caption turns into OK while it stays in front: not looked at again.
     desktop.At(kStart + 350, [&] { desktop.SetCaption(button, "OK"); });

@@ -13,19 +13,7 @@
 #include "components/FormRgn.h"
 #include "platform/sim/Desktop.h"
 #include "platform/vcl/Vcl.h"
-
-namespace plat {
-inline void PrintTo(const Rect& r, std::ostream* os) {
-    *os << "{" << r.left << "," << r.top << "," << r.right << "," << r.bottom << "}";
-}
-}  // namespace plat
-
-namespace sim {
-inline void PrintTo(const HandleCounts& c, std::ostream* os) {
-    *os << "{regions " << c.regions << ", windowRegions " << c.windowRegions << ", windows " << c.windows
-        << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs << "}";
-}
-}  // namespace sim
+#include "tests/support/ClassLibraryTest.h"
 
 namespace formrgn_test {
 
@@ -79,17 +67,12 @@ inline int RunsInRow(const Rects& rects, int y) {
     return n;
 }
 
-class FormRgnTest : public ::testing::Test {
+class FormRgnTest : public ClassLibraryTest {
 protected:
     void SetUp() override {
-        vcl::ResetApplication();
-        desktop.SetTime(1000);
+        ClassLibraryTest::SetUp();
         vcl::Application->CreateForm(form);
         rgn = form->FormRgn1;
-    }
-    void TearDown() override {
-        vcl::ResetApplication();
-        EXPECT_EQ(desktop.Live(), sim::HandleCounts{}) << "handles left behind";
     }
 
     // Puts the picture into the control, sizes the control (the picture's size
@@ -133,7 +116,6 @@ protected:
         return failing - 1;
     }
 
-    sim::Desktop desktop;
     TShapedForm* form = nullptr;
     TFormRgn* rgn = nullptr;
 };

@@ -10,13 +10,7 @@
 
 #include "components/TaskBarInfo.h"
 #include "platform/sim/Desktop.h"
-
-namespace sim {
-inline void PrintTo(const HandleCounts& c, std::ostream* os) {
-    *os << "{windows " << c.windows << ", regions " << c.regions << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs
-        << ", icons " << c.icons << ", menus " << c.menus << ", timers " << c.timers << "}";
-}
-}  // namespace sim
+#include "tests/support/ClassLibraryTest.h"
 
 inline void PrintTo(TkqsBarPosition p, std::ostream* os) {
     static const char* const names[] = {"abeBottom", "abeLeft", "abeRight", "abeTop"};
@@ -28,11 +22,11 @@ struct FreeComponent {
 };
 using ComponentPtr = std::unique_ptr<TkqsTaskBarInfo, FreeComponent>;
 
-class TaskBarInfoTest : public ::testing::Test {
+class TaskBarInfoTest : public ClassLibraryTest {
 protected:
     void TearDown() override {
         bar.reset();
-        EXPECT_EQ(desktop.Live(), sim::HandleCounts{}) << "the program left handles behind";
+        ClassLibraryTest::TearDown();
     }
 
     // The component as Form1 holds it, without an owner here.
@@ -47,6 +41,5 @@ protected:
         desktop.NotifyAppBars(notification);
     }
 
-    sim::Desktop desktop;
     ComponentPtr bar;
 };

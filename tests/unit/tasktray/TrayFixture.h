@@ -15,6 +15,7 @@
 #include "platform/sim/Desktop.h"
 #include "platform/vcl/Vcl.h"
 #include "resources/Resources.h"
+#include "tests/support/ClassLibraryTest.h"
 
 // One call to the shell, as much of it as the tests compare.
 struct ShellCall {
@@ -30,11 +31,10 @@ inline constexpr ShellCall Add(std::uint32_t uid) { return {plat::kNimAdd, uid};
 inline constexpr ShellCall Modify(std::uint32_t uid) { return {plat::kNimModify, uid}; }
 inline constexpr ShellCall Delete(std::uint32_t uid) { return {plat::kNimDelete, uid}; }
 
-class TrayTest : public ::testing::Test {
+class TrayTest : public ClassLibraryTest {
 protected:
     void SetUp() override {
-        vcl::ResetApplication();
-        desktop.SetTime(1000);
+        ClassLibraryTest::SetUp();
         form = new vcl::TForm(vcl::Application.Get());
         form->SetName("Form1");
         programIcon = std::make_unique<vcl::TIcon>();
@@ -46,10 +46,7 @@ protected:
         EXPECT_EQ(TaskTray::TrayIconList().Count(), 0) << "a destroyed component left its entry";
         EXPECT_EQ(TaskTray::NotifyWindow(), nullptr) << "the callback window outlived its owner";
         EXPECT_TRUE(desktop.TrayIcons().empty()) << "an icon stayed in the notification area";
-        const sim::HandleCounts live = desktop.Live();
-        EXPECT_EQ(live.windows, 0);
-        EXPECT_EQ(live.icons, 0);
-        EXPECT_EQ(live.menus, 0);
+        ClassLibraryTest::TearDown();
     }
 
     // A component of the form that holds the program's icon, unregistered.
@@ -97,7 +94,6 @@ protected:
         return editor;
     }
 
-    sim::Desktop desktop;
     vcl::TForm* form = nullptr;
     std::unique_ptr<vcl::TIcon> programIcon;
 };
