@@ -8,6 +8,27 @@
 
 namespace {
 
+// One call of our program addressed to another program's window.
+struct Call {
+    sim::OutgoingMessage::Call call;
+    plat::Msg message;
+    bool delivered;
+    friend bool operator==(const Call&, const Call&) = default;
+    friend void PrintTo(const Call& c, std::ostream* os) {
+        static const char* const calls[] = {"post", "send", "send with timeout"};
+        *os << calls[static_cast<int>(c.call)] << " 0x" << std::hex << c.message << (c.delivered ? "" : " refused");
+    }
+};
+
+// The calls our program made to `window`, in the order made.
+std::vector<Call> CallsTo(const sim::Desktop& desktop, plat::Hwnd window) {
+    std::vector<Call> out;
+    for (const auto& m : desktop.OutgoingMessages()) {
+        if (m.hwnd == window) out.push_back({m.call, m.message, m.delivered});
+    }
+    return out;
+}
+
 // The press messages a window received, sent and posted apart.
 struct Received {
     std::vector<sim::LoggedMessage> sent;
@@ -21,6 +42,7 @@ protected:
         for (const auto& m : PressMessagesTo(window)) (m.posted ? out.posted : out.sent).push_back(m);
         return out;
     }
+    std::vector<Call> CallsTo(plat::Hwnd window) const { return ::CallsTo(desktop, window); }
 };
 
 TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
@@ -76,6 +98,13 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
         EXPECT_EQ(got.sent[i].time, t + 801);
     }
     EXPECT_EQ(got.posted[0].time, t + 801);  // handled at the sender's next pump
+    // The receiver handles the post after the sends; the calls came the other way round.
+    const std::vector<Call> press = {{sim::OutgoingMessage::Call::Post, plat::kWmCommand, true},
+                                     {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonDown, true},
+                                     {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonUp, true},
+                                     {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonDown, true},
+                                     {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonUp, true}};
+    EXPECT_EQ(CallsTo(first.buttons[0]), press);
     EXPECT_TRUE(PressMessagesTo(first.buttons[1]).empty());
     EXPECT_EQ(desktop.DialogResult(first.dialog), plat::kIdOk);
 
@@ -128,9 +157,12 @@ TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
     QuitAt(t + 3000);
 
     EXPECT_EQ(Run(), 0);
-    // No send reached the hung button and the sequence kept its time: the
-    // sends gave up within their bound (1000 ms each, the rest skipped).
-    for (const auto& m : PressMessagesTo(stuck.buttons[0])) EXPECT_TRUE(m.posted) << m.message;
+    // The command was queued; the first send was refused and the rest of the
+    // press was not tried: each would have waited on the same receiver.
+    const std::vector<Call> press = {{sim::OutgoingMessage::Call::Post, plat::kWmCommand, true},
+                                     {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonDown, false}};
+    EXPECT_EQ(CallsTo(desktop, stuck.buttons[0]), press);
+    EXPECT_TRUE(PressMessagesTo(stuck.buttons[0]).empty()) << "the hung program handled a message";
     const auto hidden = FirstTime(t + 701, [](const Sample& s) { return !s.mascot; });
     ASSERT_TRUE(hidden.has_value());
     EXPECT_LE(*hidden - t, 1802u + 1000u);
@@ -138,6 +170,26 @@ TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
     EXPECT_EQ(FirstTime(*hidden, [](const Sample& s) { return s.mascot; }), *hidden + 100);
     EXPECT_EQ(desktop.DialogResult(next.dialog), plat::kIdOk);
     desktop.SetHung(frozen, false);
+}
+
+// A wait ends at the first look at the clock that finds more than its time
+// gone. A message that wakes the program exactly when the time is up is
+// handled, and the wait goes on for one more millisecond.
+TEST_F(AssentTest, AMessageAtTheEndOfAWaitDoesNotEndItEarly) {
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 550, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    const std::uint32_t t = kStart + 600;
+    desktop.WakeAt(t + 800);   // the end of the 100 ms before the press
+    desktop.WakeAt(t + 1801);  // the end of the 1000 ms linger
+    SampleEveryMs(t + 790, t + 1810);
+    QuitAt(t + 2000);
+
+    EXPECT_EQ(Run(), 0);
+    const auto& calls = desktop.OutgoingMessages();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().hwnd, box.buttons[0]);
+    EXPECT_EQ(calls.front().time, t + 801);
+    EXPECT_EQ(FirstTime(t + 790, [](const Sample& s) { return !s.mascot; }), t + 1802);
 }
 
 }  // namespace

@@ -21,11 +21,9 @@ struct SearchCase {
 };
 
 plat::Hwnd Dialog(sim::Desktop& d, sim::ProgramId p) {
-    sim::WindowSpec spec;
-    spec.className = "#32770";
-    spec.style = plat::kWsPopup | plat::kWsVisible;
-    spec.rect = {100, 100, 400, 240};
-    return d.CreateWindowFor(p, spec);
+    sim::DialogSpec spec;
+    spec.inFront = false;
+    return d.ShowDialog(p, spec).dialog;
 }
 
 plat::Hwnd Child(sim::Desktop& d, sim::ProgramId p, plat::Hwnd parent, const char* cls, std::string caption) {
@@ -69,6 +67,13 @@ const SearchCase kCases[] = {
          plat::Hwnd dlg = Dialog(d, p);
          Child(d, p, dlg, "TButton", "はい");
          plat::Hwnd ok = Child(d, p, dlg, "TButton", "Yes, OK");
+         return Built{dlg, ok};
+     }},
+    {"OkOutranksYesAheadOfIt",
+     [](sim::Desktop& d, sim::ProgramId p) {
+         plat::Hwnd dlg = Dialog(d, p);
+         Child(d, p, dlg, "Button", "Yes");
+         plat::Hwnd ok = Child(d, p, dlg, "Button", "OK");
          return Built{dlg, ok};
      }},
     {"CancelBeforeOkStillFindsOk",

@@ -1,11 +1,13 @@
 // The regions of the two shipped pictures, shaped as the two windows shape
 // themselves: the background colour read at pixel (0, 0), then build and apply.
+// What the region must hold is read from the picture files' own bytes.
 #include "FormRgnFixture.h"
 
 #include <iostream>
 #include <span>
 
 #include "resources/Resources.h"
+#include "tests/unit/resources/BmpView.h"
 
 namespace formrgn_test {
 namespace {
@@ -14,6 +16,8 @@ class ShippedPictures : public FormRgnTest {
 protected:
     // A borderless window of the given client size, the control filling it.
     void ShapeWith(std::span<const std::uint8_t> bmp, int width, int height) {
+        picture = restest::Bmp::Parse(bmp);
+        ASSERT_TRUE(picture.has_value());
         form->SetBounds(100, 50, width, height);
         rgn->SetAlign(vcl::alClient);
         rgn->Picture()->Bitmap()->LoadFromBmpBytes(bmp.data(), bmp.size());
@@ -25,20 +29,22 @@ protected:
     // Every pixel of rows and columns 1 on that is not background belongs to the
     // region, reading the area beyond the picture as figure; nothing else does.
     void ExpectRegionIsTheFigure() {
-        const int pictureWidth = rgn->Picture()->Width();
-        const int pictureHeight = rgn->Picture()->Height();
-        const auto background = static_cast<plat::Color>(rgn->TransparentColor());
+        ASSERT_TRUE(picture.has_value());
+        const std::uint32_t background = picture->Pixel(0, 0);
         int wrong = 0;
         for (int y = -1; y <= rgn->Height(); ++y) {
             for (int x = -1; x <= rgn->Width(); ++x) {
                 const bool inside = x >= 1 && x < rgn->Width() && y >= 1 && y < rgn->Height();
-                const bool figure = x >= pictureWidth || y >= pictureHeight || rgn->Canvas()->Pixels(x, y) != background;
+                const bool figure =
+                    x >= picture->Width() || y >= picture->Height() || picture->Pixel(x, y) != background;
                 if (plat::PtInRegion(rgn->Region(), x, y) != (inside && figure) && ++wrong <= 5)
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ")";
             }
         }
         EXPECT_EQ(wrong, 0);
     }
+
+    std::optional<restest::Bmp> picture;  // as the file holds it
 };
 
 TEST_F(ShippedPictures, MascotRegionIsTheFigureAndTheStripRightOfThePicture) {

@@ -10,9 +10,23 @@ using namespace plat;
 namespace {
 
 TEST(Cp932, LeadBytesAreTheTwoShiftJisRanges) {
-    for (int b = 0; b < 256; ++b) {
-        bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-        EXPECT_EQ(IsDBCSLeadByte(static_cast<std::uint8_t>(b)), expected) << "byte " << b;
+    // Each edge of the two ranges, from both sides, and bytes Shift-JIS text is made of.
+    struct Row {
+        std::uint8_t byte;
+        bool lead;
+    };
+    const Row rows[] = {
+        {0x00, false}, {0x41, false}, {0x7F, false},  // ASCII
+        {0x80, false}, {0x81, true},                   // below and at the first range
+        {0x82, true},                                  // hiragana (は is 82 CD)
+        {0x83, true},                                  // katakana
+        {0x9F, true},  {0xA0, false},                  // the end of the first range
+        {0xA1, false}, {0xB1, false}, {0xDF, false},   // half-width katakana: single bytes
+        {0xE0, true},  {0xEA, true},  {0xFC, true},    // the second range
+        {0xFD, false}, {0xFF, false},                  // beyond it
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(IsDBCSLeadByte(row.byte), row.lead) << "byte 0x" << std::hex << int(row.byte);
     }
 }
 

@@ -120,6 +120,12 @@ TEST_F(TrayDispatchTest, TheIdentifierPicksTheComponent) {
     second->SetIconID(9);
     Press(plat::kWmLButtonUp, 9);
     EXPECT_THAT(secondLog, ElementsAre("up", "up"));
+
+    // Identifiers are 32 bits wide: 0x10001 is not the first component's 1.
+    second->SetIconID(0x10001);
+    Press(plat::kWmLButtonUp, 0x10001);
+    EXPECT_THAT(secondLog, ElementsAre("up", "up", "up"));
+    EXPECT_THAT(log, IsEmpty());
 }
 
 TEST_F(TrayDispatchTest, AnUnknownIdentifierDoesNothingAndLeavesTheGuardAsItWas) {

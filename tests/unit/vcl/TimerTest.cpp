@@ -42,6 +42,18 @@ TEST_F(TimerTest, IntervalZeroStops) {
     EXPECT_EQ(desktop.Live().timers, 0);
 }
 
+// Windows leaves a WM_TIMER that was already queued in the queue when the timer
+// is killed; the stopped timer must not deliver it.
+TEST_F(TimerTest, ATickQueuedBeforeTheTimerStoppedIsNotDelivered) {
+    timer->SetInterval(100);
+    const auto armed = desktop.Timers();
+    ASSERT_EQ(armed.size(), 1u);
+    desktop.PostToOurProgram(armed[0].hwnd, plat::kWmTimer, armed[0].id, 0);
+    timer->SetInterval(0);
+    desktop.RunFor(300);
+    EXPECT_TRUE(ticks.empty());
+}
+
 TEST_F(TimerTest, SettingTheSameIntervalKeepsTheCount) {
     timer->SetInterval(100);
     desktop.RunFor(60);
