@@ -4,7 +4,6 @@
 // Waits handle every pending message, so ticks, callbacks and further commands
 // run to their end inside them; the waiting handler then finishes its own steps
 // whatever they changed. Nothing here guards against that nesting.
-#include <algorithm>
 #include <cstdint>
 
 #include "app/Unit1.h"
@@ -41,19 +40,7 @@ void PressButton(plat::Hwnd button) {
 
 }  // namespace
 
-void TForm1::Wait(std::uint32_t Milliseconds) {
-    const std::uint32_t start = plat::GetTickCount();
-    for (;;) {
-        vcl::Application->ProcessMessages();
-        // Unsigned subtraction: exact across the wrap of the 32-bit tick count.
-        const std::uint32_t elapsed = plat::GetTickCount() - start;
-        if (elapsed > Milliseconds) return;
-        // Sleep until a message arrives or the wait would be over, rather than
-        // spin; the infinite timeout value is never passed.
-        const std::uint64_t remaining = std::uint64_t{Milliseconds} + 1 - elapsed;
-        plat::WaitForMessage(static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, 0xFFFFFFFEu)));
-    }
-}
+void TForm1::Wait(std::uint32_t Milliseconds) { vcl::Application->ProcessMessagesFor(Milliseconds); }
 
 void TForm1::Timer2Timer(vcl::TObject* Sender) {
     (void)Sender;

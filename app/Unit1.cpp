@@ -103,7 +103,7 @@ void TForm1::FormCreate(vcl::TObject* Sender) {
     FormRgn1->ApplyRegion();
     kqsTaskBarInfo1BarChange(Sender);
     SetVisible(false);
-    Timer1->SetInterval(100);
+    Timer1->SetInterval(kWatchInterval);
 }
 
 void TForm1::FormShow(vcl::TObject* Sender) {

@@ -2,6 +2,8 @@
 // global object.
 #include "platform/vcl/Application.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 
@@ -174,6 +176,20 @@ bool TApplication::ProcessMessage() {
 
 void TApplication::ProcessMessages() {
     while (ProcessMessage()) {
+    }
+}
+
+void TApplication::ProcessMessagesFor(std::uint32_t milliseconds) {
+    const std::uint32_t start = plat::GetTickCount();
+    for (;;) {
+        ProcessMessages();
+        // Unsigned subtraction: exact across the wrap of the 32-bit tick count.
+        const std::uint32_t elapsed = plat::GetTickCount() - start;
+        if (elapsed > milliseconds) return;
+        // Wake when a message arrives or the time would be over; the infinite
+        // timeout value is never passed.
+        const std::uint64_t remaining = std::uint64_t{milliseconds} + 1 - elapsed;
+        plat::WaitForMessage(static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, 0xFFFFFFFEu)));
     }
 }
 

@@ -18,6 +18,7 @@
 // the forms and ends the program through HaltProc.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -66,6 +67,11 @@ public:
     void ProcessMessages();
     // Handles one message, waiting for one when none is there.
     void HandleMessage();
+    // Handles messages until more than `milliseconds` have passed on the tick
+    // count: at least one pass of ProcessMessages, and a look at the clock after
+    // each. Only time ends it; between passes it sleeps until a message comes or
+    // the time is up, never spinning. Exact across the wrap of the tick count.
+    void ProcessMessagesFor(std::uint32_t milliseconds);
     // Posts the quit message; Terminated turns true when it is taken.
     void Terminate();
     bool Terminated() const { return terminated_; }

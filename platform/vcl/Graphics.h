@@ -22,8 +22,8 @@ inline constexpr TColor clNone = 0x1FFFFFFF;
 inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008u);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
 
-// The pixel value of a colour. The seam has no system-colour query, so the
-// system colours take the values of a default Windows scheme.
+// The pixel value of a colour. A system colour (clBtnFace, clWindowText) is
+// asked of the system each time, so it follows the user's colour scheme.
 plat::Color ColorToRGB(TColor color);
 
 using TFontCharset = std::uint8_t;

@@ -46,8 +46,10 @@ vennik_wine_init() {
   export WINEDEBUG=-all
   # No Mono or Gecko: nothing here needs them, and their install prompts would stall a run.
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  # Code page 932, the target system's: message boxes then say はい(&Y).
-  export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
+  # Code page 932, the target system's: message boxes then say はい(&Y). For Wine, not for
+  # this shell: when the locale was generated after the shell started, the shell still
+  # holds the old locale archive and warns that it cannot switch, which is harmless here.
+  export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 2>/dev/null
   unset LANGUAGE
 }
 
