@@ -127,11 +127,15 @@ protected:
         return std::nullopt;
     }
 
+    // The sample of one millisecond. A millisecond nobody sampled is a fault
+    // of the test: it fails, and reads as a sample of nothing shown.
     const Sample* At(std::uint32_t asOf) const {
         for (const Sample& s : samples) {
             if (s.asOf == asOf) return &s;
         }
-        return nullptr;
+        ADD_FAILURE() << "no sample was taken at " << asOf;
+        static const Sample kNone;
+        return &kNone;
     }
 
     // What a window of another program received of a press: command and

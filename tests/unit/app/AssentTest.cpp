@@ -69,7 +69,6 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
     // Find: mascot and empty balloon, the sequence armed, the watcher stopped.
     EXPECT_EQ(first_(start + 101, [](const Sample& s) { return s.mascot; }), t);
     const Sample* found = At(t);
-    ASSERT_NE(found, nullptr);
     EXPECT_TRUE(found->balloon);
     EXPECT_FALSE(found->assent || found->about);
     EXPECT_EQ(found->timer1, 0u);
@@ -112,7 +111,6 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
     const auto hidden = first_(t + 701, [](const Sample& s) { return !s.mascot; });
     EXPECT_EQ(hidden, t + 1802);
     const Sample* after = At(t + 1802);
-    ASSERT_NE(after, nullptr);
     EXPECT_FALSE(after->balloon || after->assent || after->about);
     EXPECT_EQ(after->timer1, 100u);
     EXPECT_EQ(after->timer2, 0u);

@@ -41,6 +41,7 @@ struct Move {
     plat::Rect taskbar;
     plat::WParam notification;
     plat::Point mascot;  // where Form1 stands afterwards
+    friend void PrintTo(const Move& m, std::ostream* os) { *os << m.name; }
 };
 
 // From the bottom (where the mascot stands at (925, 610)) to elsewhere.

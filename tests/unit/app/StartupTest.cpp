@@ -92,7 +92,6 @@ TEST_F(StartupTest, TheMascotIsShapedPlacedShownOnceThenHiddenAndWatched) {
     EXPECT_TRUE(probed);
     EXPECT_TRUE(ErrorTexts().empty());
     // Shown by the loop as it starts, hidden by the first tick 100 ms on.
-    ASSERT_NE(At(kStart), nullptr);
     EXPECT_TRUE(At(kStart)->mascot);
     EXPECT_EQ(FirstTime(kStart, [](const Sample& s) { return !s.mascot; }), kStart + 100);
     for (const Sample& s : samples) {
@@ -154,7 +153,6 @@ TEST_F(StartupTest, AFailedShapingIsShownAndStartUpGoesOnWithoutPlacementOrWatch
     EXPECT_EQ(mascot.left, 192);
     EXPECT_EQ(mascot.top, 99);
     EXPECT_TRUE(balloonShaped);
-    ASSERT_NE(At(kStart + 300), nullptr);
     EXPECT_TRUE(At(kStart + 300)->mascot);
     EXPECT_EQ(At(kStart + 300)->timer1, 0u);
 }
