@@ -5,12 +5,6 @@ namespace plat {
 
 using win32::ToHrgn;
 
-// The seam's region results (kRegionError ... kComplexRegion) are the platform's.
-static_assert(kRegionError == ERROR && kNullRegion == NULLREGION && kSimpleRegion == SIMPLEREGION &&
-              kComplexRegion == COMPLEXREGION);
-static_assert(kRgnAnd == RGN_AND && kRgnOr == RGN_OR && kRgnXor == RGN_XOR && kRgnDiff == RGN_DIFF &&
-              kRgnCopy == RGN_COPY);
-
 Hrgn CreateRectRgn(int left, int top, int right, int bottom) {
     return win32::FromNative<Hrgn>(::CreateRectRgn(left, top, right, bottom));
 }

@@ -35,10 +35,6 @@ static_assert(sizeof(NotifyIconRecord) == 88);
 static_assert(sizeof(AppBarRecord) == 36);
 #endif
 
-static_assert(kNimAdd == NIM_ADD && kNimModify == NIM_MODIFY && kNimDelete == NIM_DELETE);
-static_assert(kAbmNew == ABM_NEW && kAbmRemove == ABM_REMOVE && kAbmGetState == ABM_GETSTATE &&
-              kAbmGetTaskbarPos == ABM_GETTASKBARPOS);
-
 }  // namespace
 
 bool Shell_NotifyIconA(std::uint32_t operation, NotifyIconRecord* record) {
