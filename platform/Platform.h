@@ -309,9 +309,13 @@ bool DestroyIcon(Hicon);
 Hmenu CreatePopupMenu();
 bool AppendMenuUtf8(Hmenu, std::uint32_t id, std::string_view captionUtf8);
 bool DestroyMenu(Hmenu);
-// Shows the menu at the screen point and returns when it closes: the chosen
-// item's id, 0 when none was chosen. Messages keep being handled meanwhile.
-std::uint32_t TrackPopupMenu(Hmenu, int x, int y, Hwnd owner);
+inline constexpr std::uint32_t kTpmRightButton = 0x0002;  // either button picks an item
+inline constexpr std::uint32_t kTpmReturnCmd = 0x0100;
+// Shows the menu at the screen point and returns when it closes; messages keep
+// being handled meanwhile. With kTpmReturnCmd: the chosen item's id, 0 when
+// none was chosen. Without it: nonzero when the menu was shown, and a choice is
+// posted to the owner as WM_COMMAND (wParam = the id, lParam 0).
+std::uint32_t TrackPopupMenu(Hmenu, std::uint32_t flags, int x, int y, Hwnd owner);
 
 // ---------------------------------------------------------------- message boxes
 inline constexpr std::uint32_t kMbOk = 0x00000000;

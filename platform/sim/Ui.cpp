@@ -103,7 +103,8 @@ bool DestroyMenu(Hmenu h) { return S().menus.erase(Raw(h)) == 1; }
 
 // The modal menu loop: the user's answer comes from the test's handler, and for
 // as long as the menu stays open our program's messages keep being dispatched.
-std::uint32_t TrackPopupMenu(Hmenu h, int x, int y, Hwnd owner) {
+// Without kTpmReturnCmd the choice is posted to the owner as Windows posts it.
+std::uint32_t TrackPopupMenu(Hmenu h, std::uint32_t flags, int x, int y, Hwnd owner) {
     auto& s = S();
     auto menu = s.menus.find(Raw(h));
     // Windows allows one menu at a time.
@@ -122,10 +123,11 @@ std::uint32_t TrackPopupMenu(Hmenu h, int x, int y, Hwnd owner) {
         ~Close() { s.menuOpen = false; }
     } close{s};
 
+    const bool returnCommand = (flags & kTpmReturnCmd) != 0;
     sim::VTime deadline = s.DueIn(choice.openMs);
     auto cancel = [&] {
         S().menusShown[index].chosen = 0;
-        return 0u;
+        return returnCommand ? 0u : 1u;
     };
     for (;;) {
         Message m;
@@ -140,7 +142,9 @@ std::uint32_t TrackPopupMenu(Hmenu h, int x, int y, Hwnd owner) {
         if (S().elapsed >= deadline) break;
         S().Block(deadline, [] { return S().HasMessage(); }, "TrackPopupMenu");
     }
-    return choice.id;
+    if (returnCommand) return choice.id;
+    if (choice.id != 0) S().Post(owner, kWmCommand, choice.id, 0);
+    return 1;
 }
 
 // A box answered at once has no window (differs from Windows). A box the user

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/vcl/Application.h"
@@ -11,9 +12,43 @@
 
 namespace vcl {
 
+namespace {
+
+// The command numbers in use. A menu reports its choice in the low word of
+// WM_COMMAND's wParam, and 0 there means no choice: 1 to 65535.
+class CommandNumbers {
+public:
+    std::uint16_t Take() {
+        for (std::size_t n = next_; n < used_.size(); ++n) {
+            if (!used_[n]) return Claim(n);
+        }
+        for (std::size_t n = 1; n < next_; ++n) {
+            if (!used_[n]) return Claim(n);
+        }
+        throw EOutOfResources("Out of system resources");
+    }
+    void Give(std::uint16_t n) { used_[n] = false; }
+
+private:
+    std::uint16_t Claim(std::size_t n) {
+        used_[n] = true;
+        next_ = n + 1 < used_.size() ? n + 1 : 1;
+        return static_cast<std::uint16_t>(n);
+    }
+    std::vector<bool> used_ = std::vector<bool>(0x10000, false);
+    std::size_t next_ = 1;
+};
+
+CommandNumbers& Commands() {
+    static CommandNumbers commands;
+    return commands;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- TMenuItem
 
-TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner), command_(Commands().Take()) {}
 
 TMenuItem::~TMenuItem() {
     std::vector<TMenuItem*> items;
@@ -23,6 +58,7 @@ TMenuItem::~TMenuItem() {
         if (item->Owner() == nullptr) item->Free();
     }
     if (parent_ != nullptr) parent_->Remove(this);
+    Commands().Give(command_);
 }
 
 void TMenuItem::Add(TMenuItem* item) {
@@ -66,49 +102,86 @@ private:
     plat::Hmenu menu_;
 };
 
-class UtilityWindow {
+// The live popup menus and the hidden window that owns them while they show.
+// Made with the first menu's first popup and gone with the last menu, so that
+// a choice or a message posted after a menu has closed still finds it.
+class PopupList {
 public:
-    UtilityWindow()
-        : hwnd_(AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
-              return plat::DefWindowProcA(hwnd_, msg, wParam, lParam);
-          })) {}
-    ~UtilityWindow() { DeallocateHWnd(hwnd_); }
-    UtilityWindow(const UtilityWindow&) = delete;
-    UtilityWindow& operator=(const UtilityWindow&) = delete;
-    plat::Hwnd Get() const { return hwnd_; }
+    static PopupList& Get() {
+        static PopupList list;
+        return list;
+    }
+    void Add(TPopupMenu* menu) { menus_.push_back(menu); }
+    void Remove(TPopupMenu* menu) {
+        std::erase(menus_, menu);
+        if (menus_.empty() && window_ != plat::kNoWindow) {
+            const plat::Hwnd window = window_;
+            window_ = plat::kNoWindow;
+            DeallocateHWnd(window);
+        }
+    }
+    plat::Hwnd Window() {
+        if (window_ == plat::kNoWindow) {
+            window_ = AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+                return WndProc(msg, wParam, lParam);
+            });
+        }
+        return window_;
+    }
 
 private:
-    plat::Hwnd hwnd_{};
+    plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+        // A menu's choice: the command in the low word, 0 above it, no control.
+        if (msg == plat::kWmCommand && plat::HiWord(wParam) == 0 && lParam == 0) {
+            const auto command = static_cast<std::uint16_t>(plat::LoWord(wParam));
+            for (TPopupMenu* menu : menus_) {
+                TMenuItem* item = menu->FindCommand(command);
+                if (item == nullptr) continue;
+                try {
+                    item->Click();
+                } catch (const std::exception&) {
+                    Application->HandleException(item);
+                }
+                return 0;
+            }
+            return 0;  // the item went while the command waited in the queue
+        }
+        return plat::DefWindowProcA(window_, msg, wParam, lParam);
+    }
+
+    std::vector<TPopupMenu*> menus_;
+    plat::Hwnd window_{};
 };
 
 }  // namespace
 
-TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(this)) {}
+TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(this)) {
+    PopupList::Get().Add(this);
+}
 
-TPopupMenu::~TPopupMenu() = default;
+TPopupMenu::~TPopupMenu() { PopupList::Get().Remove(this); }
+
+TMenuItem* TPopupMenu::FindCommand(std::uint16_t command) const {
+    for (int i = 0; i < items_->Count(); ++i) {
+        if (items_->Items(i)->Command() == command) return items_->Items(i);
+    }
+    return nullptr;
+}
 
 void TPopupMenu::Popup(int X, int Y) {
-    // Items are numbered from 1: TrackPopupMenu's 0 means nothing was chosen.
-    std::vector<TMenuItem*> shown;
-    std::uint32_t chosen = 0;
+    const plat::Hwnd owner = PopupList::Get().Window();
     {
         MenuHandle menu;
         for (int i = 0; i < items_->Count(); ++i) {
-            shown.push_back(items_->Items(i));
-            plat::AppendMenuUtf8(menu.Get(), static_cast<std::uint32_t>(i + 1), items_->Items(i)->Caption());
+            const TMenuItem* item = items_->Items(i);
+            plat::AppendMenuUtf8(menu.Get(), item->Command(), item->Caption());
         }
-        UtilityWindow owner;
-        chosen = plat::TrackPopupMenu(menu.Get(), X, Y, owner.Get());
+        plat::TrackPopupMenu(menu.Get(), plat::kTpmRightButton, X, Y, owner);
     }
-    if (chosen == 0 || chosen > shown.size()) return;
-    TMenuItem* item = shown[chosen - 1];
-    // Messages were handled while the menu was open; the item may be gone.
-    if (items_->IndexOf(item) < 0) return;
-    try {
-        item->Click();
-    } catch (const std::exception&) {
-        Application->HandleException(item);
-    }
+    // A menu opened from a notification icon otherwise fails to close when the
+    // user clicks elsewhere the next time round: its owner has to get a
+    // message of its own after the menu ends.
+    plat::PostMessageA(owner, plat::kWmNull, 0, 0);
 }
 
 }  // namespace vcl

@@ -5,12 +5,17 @@
 // detaches them, except items without an owner, which go with it. A popup menu
 // owns its root item, Items().
 //
-// Popup(X, Y) shows the direct items of Items() at a screen point, through a
-// hidden utility window made for the purpose, and returns when the menu has
-// closed, after the chosen item's OnClick has run. An exception from OnClick
-// is shown in the application's error box. Nested items are not shown.
+// Every item has a command number of its own, unique among the live items.
+// Popup(X, Y) shows the direct items of Items() at a screen point and returns
+// when the menu has closed. The choice is not acted on there: it arrives as a
+// WM_COMMAND at the popup list's window, a hidden window that owns every popup
+// menu and lives while any TPopupMenu does, and the message loop runs the
+// item's OnClick once whatever opened the menu has returned. An exception
+// from OnClick is shown in the application's error box. Nested items are not
+// shown.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +43,14 @@ public:
 
     // Runs OnClick when assigned.
     virtual void Click();
+    // The number a menu reports when this item is chosen (1 to 65535).
+    std::uint16_t Command() const { return command_; }
 
     TNotifyEvent OnClick;
 
 private:
     std::string caption_;
+    std::uint16_t command_;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
 };
@@ -54,6 +62,8 @@ public:
 
     TMenuItem* Items() { return items_; }
     virtual void Popup(int X, int Y);
+    // The item of this menu's direct items with that command, nullptr when none.
+    TMenuItem* FindCommand(std::uint16_t command) const;
 
 private:
     TMenuItem* items_;

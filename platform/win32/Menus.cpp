@@ -19,15 +19,9 @@ bool DestroyMenu(Hmenu menu) { return ::DestroyMenu(ToHmenu(menu)) != FALSE; }
 
 // The caller makes the owner the foreground window first, or the menu would not
 // close when the user clicks outside it.
-std::uint32_t TrackPopupMenu(Hmenu menu, int x, int y, Hwnd owner) {
-    HWND hwnd = win32::ToHwnd(owner);
-    const BOOL id = ::TrackPopupMenu(ToHmenu(menu), TPM_RETURNCMD | TPM_RIGHTBUTTON, x, y, 0, hwnd,
-                                     nullptr);
-    // A menu opened from a notification icon otherwise fails to close when the
-    // user clicks elsewhere the second time round: the owner has to get a message
-    // of its own after the menu ends.
-    ::PostMessageW(hwnd, WM_NULL, 0, 0);
-    return static_cast<std::uint32_t>(id);
+std::uint32_t TrackPopupMenu(Hmenu menu, std::uint32_t flags, int x, int y, Hwnd owner) {
+    const BOOL result = ::TrackPopupMenu(ToHmenu(menu), flags, x, y, 0, win32::ToHwnd(owner), nullptr);
+    return static_cast<std::uint32_t>(result);
 }
 
 int MessageBoxUtf8(Hwnd owner, std::string_view textUtf8, std::string_view captionUtf8,

@@ -52,6 +52,11 @@ private:
     std::vector<plat::Hwnd> windows_;
 };
 
+// What the user does with the next popup menu opened for owner: picks the item
+// at position (0 = the first). Each backend has its own stand-in of the user
+// (tests/contract/user).
+void PickMenuItemOnceOpen(plat::Hwnd owner, int position);
+
 // True when the system's ANSI code page is 932 (Shift-JIS).
 bool AnsiCodePageIs932();
 

@@ -51,7 +51,6 @@ protected:
 
     void TearDown() override {
         vcl::ResetApplication();
-        if (clicker != plat::kNoWindow) vcl::DeallocateHWnd(clicker);
         ClassLibraryTest::TearDown();
     }
 
@@ -62,7 +61,8 @@ protected:
     }
 
     // ------------------------------------------------------------ the user's menu choices
-    // Right button on the tray icon at `tick`, then the item captioned so.
+    // Right button on the tray icon at `tick` (the shell's callback), then,
+    // openMs later, the item captioned so; "" closes the menu without a choice.
     void ChooseFromTrayAt(std::uint32_t tick, std::string caption, std::uint32_t openMs = 0) {
         desktop.At(tick, [this, caption = std::move(caption), openMs] {
             choices.push_back({caption, openMs});
@@ -70,31 +70,6 @@ protected:
         });
     }
     void QuitAt(std::uint32_t tick) { ChooseFromTrayAt(tick, "Vennik の終了"); }
-
-    // The item's command run by a message of its own at `tick`, as any menu of
-    // the program would run it. The tray drops its callbacks while one of its
-    // own commands waits, so nested commands come this way.
-    void ClickItemAt(std::uint32_t tick, std::string caption) {
-        if (clicker == plat::kNoWindow) {
-            clicker = vcl::AllocateHWnd([this](plat::Msg msg, plat::WParam w, plat::LParam l) -> plat::LResult {
-                if (msg == plat::kWmUser && w < pendingClicks.size()) Item(pendingClicks[w])->Click();
-                return plat::DefWindowProcA(clicker, msg, w, l);
-            });
-        }
-        desktop.At(tick, [this, caption = std::move(caption)] {
-            pendingClicks.push_back(caption);
-            desktop.PostToOurProgram(clicker, plat::kWmUser, pendingClicks.size() - 1, 0);
-        });
-    }
-
-    static vcl::TMenuItem* Item(const std::string& caption) {
-        vcl::TMenuItem* items = Form1->PopupMenu1->Items();
-        for (int i = 0; i < items->Count(); ++i) {
-            if (items->Items(i)->Caption() == caption) return items->Items(i);
-        }
-        ADD_FAILURE() << "no menu item " << caption;
-        return nullptr;
-    }
 
     // ------------------------------------------------------------ probes
     // Records what the program shows at the end of every millisecond of
@@ -162,6 +137,7 @@ private:
         if (choices.empty()) return {};
         Choice choice = choices.front();
         choices.pop_front();
+        if (choice.caption.empty()) return {0, choice.openMs};
         for (const auto& item : items) {
             if (item.captionUtf8 == choice.caption) return {item.id, choice.openMs};
         }
@@ -170,6 +146,4 @@ private:
     }
 
     std::deque<Choice> choices;
-    std::vector<std::string> pendingClicks;
-    plat::Hwnd clicker{};
 };

@@ -72,18 +72,53 @@ TEST_F(CommandsTest, AboutWithinTheAssentDelayLetsTheSequenceRunInsideItsWait) {
     EXPECT_EQ(At(t + 2301)->timer1, 100u);
 }
 
+TEST_F(CommandsTest, WhileAboutWaitsTheTrayMenuOpensAndNothingChosenChangesNothing) {
+    const std::uint32_t a = kStart + 350;
+    ChooseFromTrayAt(a, kAbout);
+    ChooseFromTrayAt(a + 1000, "", 300);  // opened, looked at, closed
+    SampleEveryMs(a, a + 2100);
+    QuitAt(a + 2300);
+
+    EXPECT_EQ(Run(), 0);
+    ASSERT_GE(desktop.MenusShown().size(), 2u);
+    EXPECT_EQ(desktop.MenusShown()[1].time, a + 1000);
+    EXPECT_EQ(desktop.MenusShown()[1].items.size(), 3u);
+    EXPECT_TRUE(At(a + 1300)->about);
+    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about; }), a + 2001);
+}
+
 TEST_F(CommandsTest, AboutChosenAgainKeepsThePictureUntilTwoSecondsAfterTheLastChoice) {
     const std::uint32_t a = kStart + 350;
     ChooseFromTrayAt(a, kAbout);
-    ClickItemAt(a + 1000, kAbout);  // runs inside the first one's wait
+    ChooseFromTrayAt(a + 1000, kAbout);  // runs inside the first one's wait
     SampleEveryMs(a, a + 3200);
     QuitAt(a + 3300);
 
     EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(desktop.MenusShown().size(), 3u);
+    EXPECT_EQ(desktop.MenusShown()[1].time, a + 1000);
     EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about || !s.mascot; }), a + 1000 + 2001);
     const Sample* after = At(a + 3001);
     EXPECT_FALSE(after->mascot || after->balloon || after->about);
     EXPECT_EQ(after->timer1, 100u);
+}
+
+TEST_F(CommandsTest, ADialogThatComesUpDuringAboutIsAnsweredOnceWatchingResumes) {
+    const std::uint32_t a = kStart + 350;
+    ChooseFromTrayAt(a, kAbout);
+    sim::MessageBoxDialog box;
+    desktop.At(a + 500, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    SampleEveryMs(a, a + 3500);
+    QuitAt(a + 3600);
+
+    EXPECT_EQ(Run(), 0);
+    // The about command stopped the watcher; its end arms it, and the next tick
+    // finds the dialog.
+    const std::uint32_t found = a + 2001 + 100;
+    EXPECT_EQ(FirstTime(a + 2001, [](const Sample& s) { return s.mascot; }), found);
+    EXPECT_EQ(FirstTime(found, [](const Sample& s) { return s.assent; }), found + 700);
+    EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
+    EXPECT_EQ(PressMessagesTo(box.buttons[0]).size(), 5u);
 }
 
 struct QuitCase {
@@ -115,11 +150,14 @@ INSTANTIATE_TEST_SUITE_P(Waits, QuitDuringTheSequence,
 TEST_F(CommandsTest, QuitWhileAboutWaitsEndsTheProgramAfterAboutHasEnded) {
     const std::uint32_t a = kStart + 350;
     ChooseFromTrayAt(a, kAbout);
-    ClickItemAt(a + 500, kQuit);
-    SampleEveryMs(a, a + 2000);
+    ChooseFromTrayAt(a + 500, kQuit);
+    SampleEveryMs(a, a + 2001);
 
     EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(desktop.MenusShown().size(), 2u);
+    EXPECT_EQ(desktop.MenusShown()[1].time, a + 500);
     EXPECT_TRUE(At(a + 2000)->about);
+    // The loop ended once about had waited its time and returned.
     EXPECT_EQ(desktop.Now(), a + 2001);
 }
 

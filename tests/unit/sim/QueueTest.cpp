@@ -2,6 +2,8 @@
 // blocking, hung programs and deadlock detection.
 #include "tests/unit/sim/SimFixture.h"
 
+#include <algorithm>
+
 using namespace plat;
 using simtest::SimTest;
 
@@ -197,13 +199,38 @@ TEST_F(Queue, OpenMenuKeepsDispatchingUntilTheUserChooses) {
         seen = items;
         return sim::MenuChoice{11, 350};
     });
-    EXPECT_EQ(TrackPopupMenu(menu, 5, 6, h), 11u);
+    EXPECT_EQ(TrackPopupMenu(menu, kTpmReturnCmd, 5, 6, h), 11u);
     EXPECT_EQ(seen, (std::vector<sim::MenuItem>{{10, "サインアウト"}, {11, "About"}}));
     EXPECT_EQ(GetTickCount(), 350u);
     EXPECT_EQ(TimerTicks(h), (std::vector<std::uint32_t>{100, 200, 300}));
-    EXPECT_EQ(TrackPopupMenu(menu, 0, 0, Hwnd{3}), 0u);
+    EXPECT_EQ(TrackPopupMenu(menu, kTpmReturnCmd, 0, 0, Hwnd{3}), 0u);
+    EXPECT_EQ(TrackPopupMenu(menu, 0, 0, 0, Hwnd{3}), 0u);
     EXPECT_TRUE(DestroyMenu(menu));
     EXPECT_EQ(desk.Live().menus, 0);
+}
+
+TEST_F(Queue, WithoutReturnCmdTheChoiceIsPostedToTheOwnerWhenTheMenuCloses) {
+    Hwnd h = Make();
+    Hmenu menu = CreatePopupMenu();
+    AppendMenuUtf8(menu, 10, "サインアウト");
+    AppendMenuUtf8(menu, 11, "About");
+    std::uint32_t pick = 11;
+    desk.SetMenuHandler([&](const std::vector<sim::MenuItem>&, Point, Hwnd) { return sim::MenuChoice{pick, 50}; });
+    EXPECT_NE(TrackPopupMenu(menu, kTpmRightButton, 5, 6, h), 0u);
+    EXPECT_EQ(Count(h, kWmCommand), 0) << "the choice ran inside the menu call";
+    desk.Pump();
+    ASSERT_EQ(Count(h, kWmCommand), 1);
+    const auto command = std::find_if(simtest::g_received.begin(), simtest::g_received.end(),
+                                      [](const simtest::Received& r) { return r.message == kWmCommand; });
+    EXPECT_EQ(command->wParam, 11u);
+    EXPECT_EQ(command->lParam, 0);
+    EXPECT_EQ(command->time, 50u);
+
+    pick = 0;  // closed without a choice: nothing follows
+    EXPECT_NE(TrackPopupMenu(menu, kTpmRightButton, 5, 6, h), 0u);
+    desk.Pump();
+    EXPECT_EQ(Count(h, kWmCommand), 1);
+    EXPECT_TRUE(DestroyMenu(menu));
 }
 
 TEST_F(Queue, AMessageBoxTheUserReadsIsOurDialogAndKeepsDispatching) {

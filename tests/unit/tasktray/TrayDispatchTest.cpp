@@ -284,9 +284,13 @@ INSTANTIATE_TEST_SUITE_P(
                       MenuCase{"DoubleClickOpensNone", true, true, plat::kWmRButtonDblClk, ""}),
     [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
 
-TEST_F(TrayDispatchTest, TheChosenItemRunsAfterTheEvent) {
+TEST_F(TrayDispatchTest, TheChosenItemRunsAfterTheDispatchHasEnded) {
     vcl::TPopupMenu* menu = NewMenu("About Vennik");
-    menu->Items()->Items(0)->OnClick = [this](vcl::TObject*) { log.push_back("click"); };
+    menu->Items()->Items(0)->OnClick = [this](vcl::TObject*) {
+        // Outside the dispatch: the icon's callbacks are heard again.
+        EXPECT_FALSE(TaskTray::InTrayMessage());
+        log.push_back("click");
+    };
     tray->SetPopupMenuR(menu);
     desktop.SetMenuHandler([](const std::vector<sim::MenuItem>& items, plat::Point, plat::Hwnd) {
         return sim::MenuChoice{items.at(0).id, 10};
