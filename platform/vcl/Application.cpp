@@ -14,7 +14,6 @@ namespace vcl {
 namespace {
 
 constexpr const char* kClassName = "TApplication";
-constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
 
 std::map<plat::Hwnd, TApplication*>& AppWindows() {
     static std::map<plat::Hwnd, TApplication*> windows;
@@ -194,7 +193,17 @@ void TApplication::ProcessMessagesFor(std::uint32_t milliseconds) {
 }
 
 void TApplication::HandleMessage() {
-    if (!ProcessMessage()) plat::WaitForMessage(kInfinite);
+    // Waits in the call that also takes the message, as the loop of any program
+    // does: a peek that finds nothing and then a separate wait cost an idle timer
+    // tick under Wine another round trip to the server, a yield and a look at the
+    // display connection.
+    plat::Message message;
+    if (!plat::GetMessageA(&message)) {
+        terminated_ = true;
+        return;
+    }
+    plat::TranslateMessage(message);
+    plat::DispatchMessageA(message);
 }
 
 void TApplication::Terminate() { plat::PostQuitMessage(0); }

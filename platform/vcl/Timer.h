@@ -2,11 +2,17 @@
 //
 // Armed = Enabled, Interval > 0 and OnTimer assigned; only an armed timer holds
 // a system timer. Setting Interval or Enabled to a different value, or assigning
-// OnTimer, stops the system timer and starts it anew if still armed (the count
-// restarts); setting Interval or Enabled to the value it already has changes
-// nothing. The timer has a utility window of its own that receives WM_TIMER. An
-// exception from OnTimer is shown in the application's error box; the timer
-// keeps its state.
+// OnTimer, restarts the count if the timer is still armed and stops it if not;
+// setting Interval or Enabled to the value it already has changes nothing. A
+// stopped timer delivers no tick, not even one already queued. The timer has a
+// utility window of its own that receives WM_TIMER. An exception from OnTimer is
+// shown in the application's error box; the timer keeps its state.
+//
+// A one-shot that OnTimer stops at its start and re-arms at its end is the common
+// case of a poll (the count runs from the end of one tick to the next). For it the
+// system timer is released only when OnTimer returns with the timer stopped; a
+// re-arm before then restarts the count by setting the same system timer again,
+// one call per tick instead of a release and a new timer.
 // Defaults: Interval 1000, Enabled true, no OnTimer.
 #pragma once
 
@@ -56,11 +62,16 @@ private:
     // Raises EOutOfResources("Not enough timers available") when the system
     // gives no timer.
     void UpdateTimer();
+    void ReleaseSystemTimer();
     plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
+    void Tick();
 
     std::uint32_t interval_ = 1000;
     bool enabled_ = true;
-    bool armed_ = false;
+    bool armed_ = false;       // ticks are delivered
+    bool holdsTimer_ = false;  // the system timer exists (also while OnTimer runs stopped)
+    bool inTick_ = false;      // OnTimer runs
+    bool* destroyedInTick_ = nullptr;  // set when the timer is freed by its own OnTimer
     plat::Hwnd window_{};
 };
 

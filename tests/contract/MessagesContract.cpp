@@ -142,5 +142,23 @@ TEST_F(MessageContract, SettingATimerAgainRestartsItsCount) {
     KillTimer(w, 1);
 }
 
+// A one-shot re-armed at the end of a tick that outlasted its interval: setting the
+// timer again drops the tick it already owed, so the next one comes a whole
+// interval after the re-arm.
+TEST_F(MessageContract, SettingADueTimerAgainDropsTheTickItOwed) {
+    const Hwnd w = MakeWindow();
+    Pump();
+    SetTimer(w, 1, 20);
+    const std::uint32_t start = GetTickCount();
+    Message m;
+    while (!(PeekMessageA(&m, false) && m.message == kWmTimer) && GetTickCount() - start < 3000) WaitForMessage(3000);
+    ASSERT_EQ(m.message, kWmTimer) << "the tick is due and waits in the queue";
+    SetTimer(w, 1, 5000);
+    EXPECT_FALSE(WaitForMessage(0)) << "nothing waits once the timer is set again";
+    Pump();
+    EXPECT_EQ(LoggedMessages(w), std::vector<Msg>{});
+    KillTimer(w, 1);
+}
+
 }  // namespace
 }  // namespace contract
