@@ -5,6 +5,10 @@
 //
 //   --ready   prints "ready <GetTickCount>" as it enters its loop (the start-up
 //             reference: a program that does nothing before its loop)
+//   --rearm   sets its timer again at the end of each tick, so that the 100 ms
+//             run from the end of one tick to the next as Vennik's watcher's do:
+//             the floor for that rule (Windows' periodic timer keeps its own
+//             phase, so a tick retrieved late is followed by a short pause)
 //
 // WM_APP to its window returns the ticks so far; WM_CLOSE ends it.
 #include <windows.h>
@@ -15,6 +19,7 @@
 namespace {
 
 LRESULT g_ticks = 0;
+bool g_rearm = false;
 HWND volatile g_foreground = nullptr;  // read and kept, as a poller would
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -22,6 +27,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_TIMER:
       g_foreground = GetForegroundWindow();
       ++g_ticks;
+      if (g_rearm) SetTimer(hwnd, 1, 100, nullptr);
       return 0;
     case WM_APP:
       return g_ticks;
@@ -39,15 +45,21 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool ready = false;
+  for (int i = 1; i < argc; ++i) {
+    ready = ready || std::strcmp(argv[i], "--ready") == 0;
+    g_rearm = g_rearm || std::strcmp(argv[i], "--rearm") == 0;
+  }
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"VennikIdlePoller";
   if (!RegisterClassW(&wc)) return 1;
-  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"idle poller", WS_POPUP, 0, 0, 1, 1, nullptr,
-                              nullptr, wc.hInstance, nullptr);
+  const wchar_t* caption = g_rearm ? L"idle poller, re-armed" : L"idle poller";
+  HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, caption, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                              wc.hInstance, nullptr);
   if (!hwnd || !SetTimer(hwnd, 1, 100, nullptr)) return 1;
-  if (argc > 1 && std::strcmp(argv[1], "--ready") == 0) {
+  if (ready) {
     std::printf("ready %lu\n", GetTickCount());
     std::fflush(stdout);
   }

@@ -30,6 +30,7 @@ MENU_CAPTIONS = 3
 ABOUT_ITEM = 1
 WM_APP = 0x8000  # the poller answers it with its ticks so far
 POLLER_CAPTION = "idle poller"
+REARMED_CAPTION = "idle poller, re-armed"
 
 
 # --- /proc -------------------------------------------------------------------------
@@ -181,13 +182,13 @@ def attach(desk, program):
     return v
 
 
-def poller_window(desk, program):
-    return desk.find(caption=POLLER_CAPTION, image=program.image, timeout=20)["hwnd"]
+def poller_window(desk, program, caption=POLLER_CAPTION):
+    return desk.find(caption=caption, image=program.image, timeout=20)["hwnd"]
 
 
 def close_poller(desk, program):
     for w in desk.windows(image=program.image):
-        if w["caption"] == POLLER_CAPTION:
+        if w["caption"] in (POLLER_CAPTION, REARMED_CAPTION):
             desk.post(w["hwnd"], driver.WM_CLOSE)
     try:
         program.wait(timeout=5)
@@ -203,7 +204,9 @@ def ms(ns):
 
 def measure_startups(desk, tray, poller_exe, runs):
     """Process start to the icon, and the poller's start to its loop, taken in turns
-    (which goes first alternates) so that both meet the same machine."""
+    (which goes first alternates) so that both meet the same machine. Each as (wall
+    seconds, CPU nanoseconds of the process by then): the CPU is what the load of the
+    machine disturbs least."""
     icon, ready = [], []
 
     def vennik_start(i):
@@ -211,7 +214,7 @@ def measure_startups(desk, tray, poller_exe, runs):
         t0 = time.monotonic()
         app = desk.start(vennik.VENNIK_EXE, name=f"bench-start-{i}")
         wait_for("Vennik's icon in the notification area", lambda: tray.has_icon(slot), timeout=30, interval=0.002)
-        icon.append(time.monotonic() - t0)
+        icon.append((time.monotonic() - t0, cpu_ns(app._proc.pid)))
         v = attach(desk, app)
         desk.find(caption="Vennik", image=app.image, timeout=20)
         v.stop()
@@ -221,7 +224,7 @@ def measure_startups(desk, tray, poller_exe, runs):
         t0 = time.monotonic()
         poller = desk.start(poller_exe, "--ready", name=f"bench-poller-start-{i}")
         wait_for("the poller's message loop", lambda: "ready" in poller.output(), timeout=30, interval=0.002)
-        ready.append(time.monotonic() - t0)
+        ready.append((time.monotonic() - t0, cpu_ns(poller._proc.pid)))
         close_poller(desk, poller)
 
     for i in range(runs):
@@ -231,60 +234,80 @@ def measure_startups(desk, tray, poller_exe, runs):
     return icon, ready
 
 
+def startup_rows(icon, ready):
+    def med(runs, i):
+        return statistics.median(r[i] for r in runs)
+    return [
+        ("start-up: process start to icon, wall (median / worst)",
+         f"{med(icon, 0) * 1000:.0f} / {max(r[0] for r in icon) * 1000:.0f} ms ({len(icon)} starts)"),
+        ("start-up of the poller to its loop, wall (median)", f"{med(ready, 0) * 1000:.0f} ms"),
+        ("start-up, ratio, wall (medians)", f"{med(icon, 0) / med(ready, 0):.2f} x"),
+        ("start-up CPU by the icon / by the poller's loop (medians)",
+         f"{ms(med(icon, 1)):.0f} / {ms(med(ready, 1)):.0f} ms, ratio {med(icon, 1) / med(ready, 1):.2f} x"),
+    ]
+
+
 def measure_idle(desk, poller_exe, seconds, rounds):
-    """Vennik.exe and the poller side by side, `rounds` windows of `seconds` each: the CPU
-    of each (and of the wineserver, which serves both), and the poller's ticks."""
+    """Vennik.exe and the poller side by side, the poller twice: as it is, and re-arming
+    its timer at the end of each tick as Vennik's watcher must. `rounds` windows of
+    `seconds` each: the CPU of each (and of the wineserver, which serves all), and the
+    ticks of the pollers."""
     poller = desk.start(poller_exe, name="bench-poller-idle")
+    rearmed = desk.start(poller_exe, "--rearm", name="bench-poller-rearmed-idle")
     v = vennik.Vennik(desk, "bench-idle")
-    hwnd = poller_window(desk, poller)
-    time.sleep(5)  # start-up over on both sides
+    hwnds = {"poller": poller_window(desk, poller), "rearmed": poller_window(desk, rearmed, REARMED_CAPTION)}
+    time.sleep(5)  # start-up over on all sides
     server = wineserver_pid()
-    pids = {"vennik": v.app._proc.pid, "poller": poller._proc.pid}
+    pids = {"vennik": v.app._proc.pid, "poller": poller._proc.pid, "rearmed": rearmed._proc.pid}
     if server:
         pids["wineserver"] = server
     windows = []
     for _ in range(rounds):
-        ticks0 = desk.send(hwnd, WM_APP)
+        ticks0 = {k: desk.send(h, WM_APP) for k, h in hwnds.items()}
         before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
         t0 = time.monotonic()
         time.sleep(seconds)
         after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
         wall = time.monotonic() - t0
-        ticks = desk.send(hwnd, WM_APP) - ticks0
+        ticks = {k: desk.send(h, WM_APP) - ticks0[k] for k, h in hwnds.items()}
         cpu = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
-        windows.append({"wall": wall, "cpu": cpu, "poller_ticks": ticks})
+        windows.append({"wall": wall, "cpu": cpu, "ticks": ticks})
     hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller"], "VmHWM")}
     close_poller(desk, poller)
+    close_poller(desk, rearmed)
     return v, windows, hwm
 
 
 def idle_rows(windows):
-    """The table's idle lines: the median window by ratio, and every window's ratio."""
-    def ratio(w):
-        return w["cpu"]["vennik"][0] / w["cpu"]["poller"][0] if w["cpu"]["poller"][0] else float("inf")
+    """The table's idle lines: the median window by ratio, and every window's ratios."""
+    def ratio(w, base="poller"):
+        return w["cpu"]["vennik"][0] / w["cpu"][base][0] if w["cpu"][base][0] else float("inf")
     ranked = sorted(windows, key=ratio)
     mid = ranked[len(ranked) // 2]
-    wall, cpu, ticks = mid["wall"], mid["cpu"], mid["poller_ticks"]
+    wall, cpu, ticks = mid["wall"], mid["cpu"], mid["ticks"]
 
-    def per_min(ns):
-        return ms(ns / wall * 60)
+    def per_min(k):
+        return f"{ms(cpu[k][0] / wall * 60):.0f} ms per minute ({cpu[k][0] / wall / 1e7:.3f} % of a core); " \
+               f"from stat: {ms(cpu[k][1] / wall * 60):.0f} ms"
 
-    # Vennik's ticks cannot be counted from outside; its timer runs at the poller's rate
-    # (100 ms from the end of one tick, against 100 ms apart), so the poller's count
-    # stands for both.
+    # Vennik's ticks cannot be counted from outside; its timer follows the rule of the
+    # re-armed poller, so that poller's count stands for both.
     rows = [
-        ("idle CPU, Vennik.exe", f"{per_min(cpu['vennik'][0]):.0f} ms per minute ({cpu['vennik'][0] / wall / 1e7:.3f} % "
-                                 f"of a core); from stat: {per_min(cpu['vennik'][1]):.0f} ms"),
-        ("idle CPU, bare 100 ms poller", f"{per_min(cpu['poller'][0]):.0f} ms per minute ({cpu['poller'][0] / wall / 1e7:.3f} % "
-                                         f"of a core); from stat: {per_min(cpu['poller'][1]):.0f} ms"),
-        ("idle CPU, ratio (median window)", f"{ratio(mid):.3f} x (windows of {wall:.0f} s: "
-                                            + " / ".join(f"{ratio(w):.3f}" for w in windows) + ")"),
-        ("idle CPU per tick, Vennik.exe / poller",
-         f"{cpu['vennik'][0] / ticks / 1000:.1f} / {cpu['poller'][0] / ticks / 1000:.1f} µs "
-         f"({ticks} ticks of the poller in {wall:.1f} s)"),
+        ("idle CPU, Vennik.exe", per_min("vennik")),
+        ("idle CPU, bare 100 ms poller", per_min("poller")),
+        ("idle CPU, the poller re-arming its timer at the end of each tick", per_min("rearmed")),
+        ("idle CPU, ratio to the bare poller (median window)",
+         f"{ratio(mid):.3f} x (windows of {wall:.0f} s: " + " / ".join(f"{ratio(w):.3f}" for w in windows) + ")"),
+        ("idle CPU, ratio to the re-arming poller (same window)",
+         f"{ratio(mid, 'rearmed'):.3f} x (" + " / ".join(f"{ratio(w, 'rearmed'):.3f}" for w in windows) + ")"),
+        ("idle CPU per tick, Vennik.exe / bare poller / re-arming poller",
+         f"{cpu['vennik'][0] / ticks['rearmed'] / 1000:.0f} / {cpu['poller'][0] / ticks['poller'] / 1000:.0f} / "
+         f"{cpu['rearmed'][0] / ticks['rearmed'] / 1000:.0f} µs ({ticks['poller']} / {ticks['rearmed']} ticks of the "
+         f"pollers in {wall:.1f} s)"),
     ]
     if "wineserver" in cpu:
-        rows.append(("wineserver meanwhile (serves both, and the keeper)", f"{per_min(cpu['wineserver'][0]):.0f} ms per minute"))
+        rows.append(("wineserver meanwhile (serves all three, and the keeper)",
+                     f"{ms(cpu['wineserver'][0] / wall * 60):.0f} ms per minute"))
     return rows
 
 
@@ -463,6 +486,7 @@ def main():
     ap.add_argument("--idle-seconds", type=float, default=60)
     ap.add_argument("--idle-rounds", type=int, default=3, help="idle windows side by side; the median counts")
     ap.add_argument("--idle-only", action="store_true", help="only the idle lines of the table")
+    ap.add_argument("--startup-only", action="store_true", help="only the start-up lines of the table")
     ap.add_argument("--dialogs", type=int, default=20)
     ap.add_argument("--starts", type=int, default=5)
     ap.add_argument("--abouts", type=int, default=3)
@@ -485,6 +509,13 @@ def main():
         return 0
     say = lambda *a: print("  ", *a, file=sys.stderr, flush=True)  # noqa: E731
 
+    if args.startup_only:
+        say(f"start-up, {args.starts} times each")
+        icon, ready = measure_startups(desk, tray, args.poller, args.starts)
+        print(table(startup_rows(icon, ready)))
+        say("start to icon (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in icon))
+        say("poller's start to its loop (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in ready))
+        return 0
     if args.idle_only:
         say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
         v, windows, _ = measure_idle(desk, args.poller, args.idle_seconds, args.idle_rounds)
@@ -517,10 +548,7 @@ def main():
          f"{statistics.median(delays):.0f} / {max(delays)} ms ({len(delays)} message boxes; best {min(delays)} ms)"),
         ("the same as the box's own hook sees it: activation to MessageBoxA's return (median / worst)",
          f"{statistics.median(hooked):.0f} / {max(hooked)} ms"),
-        ("start-up: process start to icon (median / worst)",
-         f"{statistics.median(icon) * 1000:.0f} / {max(icon) * 1000:.0f} ms ({len(icon)} starts)"),
-        ("start-up of the poller to its loop (median)", f"{statistics.median(ready) * 1000:.0f} ms"),
-        ("start-up, ratio (medians)", f"{statistics.median(icon) / statistics.median(ready):.2f} x"),
+    ] + startup_rows(icon, ready) + [
         ("peak memory (VmHWM) after start-up and idle, Vennik.exe", kib(hwm["vennik"])),
         ("peak memory (VmHWM), poller", kib(hwm["poller"])),
         ("peak memory, ratio", f"{hwm['vennik'] / hwm['poller']:.2f} x"),
@@ -535,8 +563,8 @@ def main():
         print("\nfailures: " + "; ".join(failures))
     say("press delays (ms): " + " ".join(map(str, delays)))
     say("activation to return (ms): " + " ".join(map(str, hooked)))
-    say("start to icon (ms): " + " ".join(f"{t * 1000:.0f}" for t in icon))
-    say("minimal program's start to its loop (ms): " + " ".join(f"{t * 1000:.0f}" for t in ready))
+    say("start to icon (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in icon))
+    say("poller's start to its loop (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in ready))
     say("assent CPU (ms): " + " ".join(f"{ms(c):.1f}" for c in assent_cpu))
     if args.table:
         pathlib.Path(args.table).write_text(table(rows) + "\n")

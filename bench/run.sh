@@ -37,20 +37,29 @@ build() { # build DIR targets...
     { tail -40 "$dir/bench-build.log" >&2; vennik_die "building $* in $dir failed"; }
 }
 
+# The whole table needs all three trees; --idle-only, --startup-only and --timeline only
+# the x86_64 one.
+whole=1
+for arg in "$@"; do [[ $arg == --idle-only || $arg == --startup-only || $arg == --timeline* ]] && whole=0; done
+
 vennik_say "building (logs: bench-build.log in each tree)"
-tree "$native" -DCMAKE_BUILD_TYPE=Release -DVENNIK_SANITIZE=OFF -DBUILD_TESTING=OFF
-build "$native" bench_native
 tree "$w64/x86_64" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake"
 build "$w64/x86_64" Vennik idle_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper
-tree "$w64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake"
-build "$w64/i686" Vennik
-
 x64=$w64/x86_64
-vennik_say "native: watcher tick and region builds on the simulated desktop"
-"$native/bench/bench_native" --benchmark_min_time=0.5 --benchmark_out="$native/bench.json" \
-  --benchmark_out_format=json >"$native/bench-console.log" 2>&1 ||
-  { cat "$native/bench-console.log" >&2; vennik_die "the native benchmark failed"; }
+native_args=()
+if ((whole)); then
+  tree "$native" -DCMAKE_BUILD_TYPE=Release -DVENNIK_SANITIZE=OFF -DBUILD_TESTING=OFF
+  build "$native" bench_native
+  tree "$w64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake"
+  build "$w64/i686" Vennik
+
+  vennik_say "native: watcher tick and region builds on the simulated desktop"
+  "$native/bench/bench_native" --benchmark_min_time=0.5 --benchmark_out="$native/bench.json" \
+    --benchmark_out_format=json >"$native/bench-console.log" 2>&1 ||
+    { cat "$native/bench-console.log" >&2; vennik_die "the native benchmark failed"; }
+  native_args=(--native "$native/bench.json")
+fi
 
 vennik_say "Wine: Vennik.exe against the bare 100 ms poller (about seven minutes)"
 harness=$VENNIK_ROOT/scripts/wine-harness
@@ -64,7 +73,7 @@ export VENNIK_WINE_BUILD=$x64 \
   VENNIK_E2E_OUT=$x64/bench-out
 python3 -B "$VENNIK_ROOT/bench/measure.py" --poller "$x64/bench/idle_poller.exe" \
   --i686 "$w64/i686/app/Vennik.exe" --observer "$x64/bench/observer.exe" \
-  --native "$native/bench.json" --table "$x64/bench-table.md" "$@"
+  "${native_args[@]}" --table "$x64/bench-table.md" "$@"
 echo
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), " \
   "load average $(cut -d' ' -f1-3 /proc/loadavg); $(date -u '+%Y-%m-%d %H:%M UTC')"
