@@ -30,6 +30,7 @@ MENU_CAPTIONS = 3
 ABOUT_ITEM = 1
 WM_APP = 0x8000  # the poller answers it with its ticks so far
 POLLER_CAPTION = "idle poller"
+TRAY_POLLER_CAPTION = "tray poller"
 REARMED_CAPTION = "idle poller, re-armed"
 
 
@@ -188,7 +189,7 @@ def poller_window(desk, program, caption=POLLER_CAPTION):
 
 def close_poller(desk, program):
     for w in desk.windows(image=program.image):
-        if w["caption"] in (POLLER_CAPTION, REARMED_CAPTION):
+        if w["caption"] in (POLLER_CAPTION, REARMED_CAPTION, TRAY_POLLER_CAPTION):
             desk.post(w["hwnd"], driver.WM_CLOSE)
     try:
         program.wait(timeout=5)
@@ -202,12 +203,12 @@ def ms(ns):
 
 # --- the measurements ---------------------------------------------------------------
 
-def measure_startups(desk, tray, poller_exe, runs):
-    """Process start to the icon, and the poller's start to its loop, taken in turns
-    (which goes first alternates) so that both meet the same machine. Each as (wall
-    seconds, CPU nanoseconds of the process by then): the CPU is what the load of the
-    machine disturbs least."""
-    icon, ready = [], []
+def measure_startups(desk, tray, poller_exe, tray_poller_exe, runs):
+    """Process start to the icon; the poller's start to its loop; the tray poller's start
+    to its icon. Taken in turns (the order rotates) so that all meet the same machine.
+    Each as (wall seconds, CPU nanoseconds of the process by then): the CPU is what the
+    load of the machine disturbs least."""
+    icon, ready, tray_icon = [], [], []
 
     def vennik_start(i):
         slot = tray.slots_in_use()
@@ -227,24 +228,44 @@ def measure_startups(desk, tray, poller_exe, runs):
         ready.append((time.monotonic() - t0, cpu_ns(poller._proc.pid)))
         close_poller(desk, poller)
 
+    def tray_poller_start(i):
+        slot = tray.slots_in_use()
+        t0 = time.monotonic()
+        poller = desk.start(tray_poller_exe, name=f"bench-tray-poller-start-{i}")
+        wait_for("the tray poller's icon", lambda: tray.has_icon(slot), timeout=30, interval=0.002)
+        tray_icon.append((time.monotonic() - t0, cpu_ns(poller._proc.pid)))
+        desk.find(caption=TRAY_POLLER_CAPTION, image=poller.image, timeout=20)
+        close_poller(desk, poller)
+        wait_for("the icon to leave", lambda: tray.slots_in_use() == slot, timeout=10)
+
+    steps = [vennik_start, poller_start, tray_poller_start]
     for i in range(runs):
-        for step in ((vennik_start, poller_start) if i % 2 == 0 else (poller_start, vennik_start)):
+        for step in steps[i % 3:] + steps[:i % 3]:
             step(i)
             time.sleep(1)
-    return icon, ready
+    return icon, ready, tray_icon
 
 
-def startup_rows(icon, ready):
+def startup_rows(icon, ready, tray_icon):
     def med(runs, i):
         return statistics.median(r[i] for r in runs)
     return [
-        ("start-up: process start to icon, wall (median / worst)",
-         f"{med(icon, 0) * 1000:.0f} / {max(r[0] for r in icon) * 1000:.0f} ms ({len(icon)} starts)"),
-        ("start-up of the poller to its loop, wall (median)", f"{med(ready, 0) * 1000:.0f} ms"),
-        ("start-up, ratio, wall (medians)", f"{med(icon, 0) / med(ready, 0):.2f} x"),
-        ("start-up CPU by the icon / by the poller's loop (medians)",
-         f"{ms(med(icon, 1)):.0f} / {ms(med(ready, 1)):.0f} ms, ratio {med(icon, 1) / med(ready, 1):.2f} x"),
+        ("start-up, wall: Vennik.exe to its icon (median / worst) / poller to its loop / tray poller to its icon",
+         f"{med(icon, 0) * 1000:.0f} / {max(r[0] for r in icon) * 1000:.0f} / {med(ready, 0) * 1000:.0f} / "
+         f"{med(tray_icon, 0) * 1000:.0f} ms ({len(icon)} starts each)"),
+        ("start-up ratio, wall: to the poller / to the tray poller",
+         f"{med(icon, 0) / med(ready, 0):.2f} x / {med(icon, 0) / med(tray_icon, 0):.2f} x"),
+        ("start-up CPU by then: Vennik.exe / poller / tray poller",
+         f"{ms(med(icon, 1)):.0f} / {ms(med(ready, 1)):.0f} / {ms(med(tray_icon, 1)):.0f} ms"),
+        ("start-up ratio, CPU: to the poller / to the tray poller",
+         f"{med(icon, 1) / med(ready, 1):.2f} x / {med(icon, 1) / med(tray_icon, 1):.2f} x"),
     ]
+
+
+def say_startups(say, icon, ready, tray_icon):
+    for what, runs in (("Vennik.exe's start to its icon", icon), ("the poller's start to its loop", ready),
+                       ("the tray poller's start to its icon", tray_icon)):
+        say(f"{what} (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in runs))
 
 
 def measure_idle(desk, poller_exe, seconds, rounds):
@@ -482,6 +503,7 @@ def kib(n):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--poller", required=True, help="idle_poller.exe")
+    ap.add_argument("--tray-poller", required=True, help="tray_poller.exe")
     ap.add_argument("--i686", required=True, help="the i686 Vennik.exe (only its size is taken)")
     ap.add_argument("--idle-seconds", type=float, default=60)
     ap.add_argument("--idle-rounds", type=int, default=3, help="idle windows side by side; the median counts")
@@ -511,10 +533,9 @@ def main():
 
     if args.startup_only:
         say(f"start-up, {args.starts} times each")
-        icon, ready = measure_startups(desk, tray, args.poller, args.starts)
-        print(table(startup_rows(icon, ready)))
-        say("start to icon (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in icon))
-        say("poller's start to its loop (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in ready))
+        icon, ready, tray_icon = measure_startups(desk, tray, args.poller, args.tray_poller, args.starts)
+        print(table(startup_rows(icon, ready, tray_icon)))
+        say_startups(say, icon, ready, tray_icon)
         return 0
     if args.idle_only:
         say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
@@ -524,7 +545,7 @@ def main():
         return 0
 
     say(f"start-up, {args.starts} times each")
-    icon, ready = measure_startups(desk, tray, args.poller, args.starts)
+    icon, ready, tray_icon = measure_startups(desk, tray, args.poller, args.tray_poller, args.starts)
     slot = tray.slots_in_use()
     say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
     v, windows, hwm = measure_idle(desk, args.poller, args.idle_seconds, args.idle_rounds)
@@ -548,7 +569,7 @@ def main():
          f"{statistics.median(delays):.0f} / {max(delays)} ms ({len(delays)} message boxes; best {min(delays)} ms)"),
         ("the same as the box's own hook sees it: activation to MessageBoxA's return (median / worst)",
          f"{statistics.median(hooked):.0f} / {max(hooked)} ms"),
-    ] + startup_rows(icon, ready) + [
+    ] + startup_rows(icon, ready, tray_icon) + [
         ("peak memory (VmHWM) after start-up and idle, Vennik.exe", kib(hwm["vennik"])),
         ("peak memory (VmHWM), poller", kib(hwm["poller"])),
         ("peak memory, ratio", f"{hwm['vennik'] / hwm['poller']:.2f} x"),
@@ -563,8 +584,7 @@ def main():
         print("\nfailures: " + "; ".join(failures))
     say("press delays (ms): " + " ".join(map(str, delays)))
     say("activation to return (ms): " + " ".join(map(str, hooked)))
-    say("start to icon (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in icon))
-    say("poller's start to its loop (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in ready))
+    say_startups(say, icon, ready, tray_icon)
     say("assent CPU (ms): " + " ".join(f"{ms(c):.1f}" for c in assent_cpu))
     if args.table:
         pathlib.Path(args.table).write_text(table(rows) + "\n")

@@ -44,7 +44,7 @@ for arg in "$@"; do [[ $arg == --idle-only || $arg == --startup-only || $arg == 
 
 vennik_say "building (logs: bench-build.log in each tree)"
 tree "$w64/x86_64" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake"
-build "$w64/x86_64" Vennik idle_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper
+build "$w64/x86_64" Vennik idle_poller tray_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper
 x64=$w64/x86_64
 native_args=()
 if ((whole)); then
@@ -71,7 +71,7 @@ export VENNIK_WINE_BUILD=$x64 \
   VENNIK_DIALOGS=$x64/tests/e2e/dialogs.exe \
   VENNIK_PROBE=$x64/tests/e2e/winprobe.exe \
   VENNIK_E2E_OUT=$x64/bench-out
-python3 -B "$VENNIK_ROOT/bench/measure.py" --poller "$x64/bench/idle_poller.exe" \
+python3 -B "$VENNIK_ROOT/bench/measure.py" --poller "$x64/bench/idle_poller.exe" --tray-poller "$x64/bench/tray_poller.exe" \
   --i686 "$w64/i686/app/Vennik.exe" --observer "$x64/bench/observer.exe" \
   "${native_args[@]}" --table "$x64/bench-table.md" "$@"
 echo
