@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <cstdlib>
-#include <map>
 
 #include "platform/vcl/Exception.h"
 
@@ -14,11 +13,6 @@ namespace vcl {
 namespace {
 
 constexpr const char* kClassName = "TApplication";
-
-std::map<plat::Hwnd, TApplication*>& AppWindows() {
-    static std::map<plat::Hwnd, TApplication*> windows;
-    return windows;
-}
 
 // The code point that ends a UTF-8 text (0 when empty).
 std::uint32_t LastCodePoint(std::string_view text) {
@@ -57,9 +51,7 @@ TApplication::~TApplication() {
     // Forms (and their components) first: they are owned by this window.
     DestroyComponents();
     if (handle_ != plat::kNoWindow) {
-        plat::Hwnd hwnd = handle_;
-        plat::DestroyWindow(hwnd);
-        AppWindows().erase(hwnd);
+        DestroyObjectWindow(handle_);
         handle_ = plat::kNoWindow;
     }
 }
@@ -71,42 +63,22 @@ void TApplication::SetTitle(std::string_view title) {
 
 plat::Hwnd TApplication::Handle() {
     if (handle_ == plat::kNoWindow) {
-        plat::RegisterWindowClass(kClassName, &TApplication::StaticWndProc);
         // A zero-sized window in the middle of the screen: only its taskbar
         // button is ever seen.
-        const int x = plat::GetSystemMetrics(plat::kSmCxScreen) / 2;
-        const int y = plat::GetSystemMetrics(plat::kSmCyScreen) / 2;
-        plat::Hwnd hwnd = plat::CreateWindowUtf8(
-            0, kClassName, title_,
-            plat::kWsPopup | plat::kWsCaption | plat::kWsClipSiblings | plat::kWsSysMenu | plat::kWsMinimizeBox, x, y,
-            0, 0, plat::kNoWindow, this);
-        if (hwnd == plat::kNoWindow) throw EOutOfResources("Error creating window");
-        handle_ = hwnd;
-        AppWindows()[hwnd] = this;
+        TWindowSpec spec;
+        spec.ClassName = kClassName;
+        spec.Caption = title_;
+        spec.Style = plat::kWsPopup | plat::kWsCaption | plat::kWsClipSiblings | plat::kWsSysMenu | plat::kWsMinimizeBox;
+        spec.X = plat::GetSystemMetrics(plat::kSmCxScreen) / 2;
+        spec.Y = plat::GetSystemMetrics(plat::kSmCyScreen) / 2;
+        handle_ = CreateObjectWindow(spec, Unowned(this));
     }
     return handle_;
 }
 
-plat::LResult TApplication::StaticWndProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
-    auto& windows = AppWindows();
-    if (msg == plat::kWmNcCreate) {
-        auto* app = static_cast<TApplication*>(plat::CreateMessageUserData(lParam));
-        if (app != nullptr) {
-            windows[hwnd] = app;
-            app->handle_ = hwnd;
-        }
-    }
-    auto found = windows.find(hwnd);
-    if (found == windows.end()) return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
-    TApplication* app = found->second;
-    plat::LResult result = 0;
-    try {
-        result = app->WndProc(msg, wParam, lParam);
-    } catch (const std::exception&) {
-        app->HandleException(app);
-    }
-    if (msg == plat::kWmNcDestroy) windows.erase(hwnd);
-    return result;
+void TApplication::WindowMessage(plat::Hwnd hwnd, TMessage& Message) {
+    if (Message.Msg == plat::kWmNcCreate) handle_ = hwnd;
+    Message.Result = WndProc(Message.Msg, Message.WParam, Message.LParam);
 }
 
 plat::LResult TApplication::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {

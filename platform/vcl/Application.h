@@ -28,10 +28,11 @@
 #include "platform/Platform.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/WindowObjects.h"
 
 namespace vcl {
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, private TWindowObject {
 public:
     explicit TApplication(TComponent* AOwner = nullptr);
     ~TApplication() override;
@@ -94,7 +95,8 @@ public:
     void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
-    static plat::LResult StaticWndProc(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam);
+    void WindowMessage(plat::Hwnd hwnd, TMessage& Message) override;
+    TObject* FailureSender() override { return this; }
     plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
     bool ProcessMessage();
     void FormCreated(TCustomForm* form);

@@ -1,5 +1,4 @@
 // Controls.h: controls and windowed controls.
-//   TMessage         one window message as handlers see it
 //   TControl         bounds, visibility, parent, alignment
 //   TGraphicControl  a control without a window, painted by its parent
 //   TWinControl      a control with a window, made on first demand
@@ -24,15 +23,9 @@
 #include "platform/Platform.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/WindowObjects.h"
 
 namespace vcl {
-
-struct TMessage {
-    plat::Msg Msg = 0;
-    plat::WParam WParam = 0;
-    plat::LParam LParam = 0;
-    plat::LResult Result = 0;
-};
 
 using TMessageHandler = std::function<void(TMessage& Message)>;
 
@@ -108,20 +101,10 @@ protected:
     void BoundsChanged(const plat::Rect& old) override;
 };
 
-// What a windowed control asks of CreateWindowUtf8.
-struct TCreateParams {
-    std::string ClassName;
-    std::string Caption;  // UTF-8
-    std::uint32_t Style = 0;
-    std::uint32_t ExStyle = 0;
-    int X = 0;
-    int Y = 0;
-    int Width = 0;
-    int Height = 0;
-    plat::Hwnd WndParent{};  // parent of a child window, owner of a pop-up
-};
+// What a windowed control asks of its window.
+using TCreateParams = TWindowSpec;
 
-class TWinControl : public TControl {
+class TWinControl : public TControl, private TWindowObject {
 public:
     explicit TWinControl(TComponent* AOwner);
     ~TWinControl() override;
@@ -173,7 +156,9 @@ protected:
 private:
     friend class TControl;
     void CreateHandle();
-    static plat::LResult StaticWndProc(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam);
+    void WindowMessage(plat::Hwnd hwnd, TMessage& Message) override;
+    TObject* FailureSender() override { return this; }
+    void WindowDestroyed(plat::Hwnd hwnd) override;
     void Paint();
     void ReadBoundsFromWindow();
 

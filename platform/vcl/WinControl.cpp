@@ -1,47 +1,11 @@
 // WinControl.cpp: TWinControl, its window and message dispatch.
-//
-// The object of a window is found through a table filled at WM_NCCREATE from
-// the create parameter and emptied at WM_NCDESTROY.
 #include "platform/vcl/Controls.h"
-
-#include <exception>
-#include <unordered_map>
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
+#include "platform/vcl/Handles.h"
 
 namespace vcl {
-
-namespace {
-
-struct HwndHash {
-    std::size_t operator()(plat::Hwnd h) const noexcept { return std::hash<std::uintptr_t>()(plat::Raw(h)); }
-};
-
-std::unordered_map<plat::Hwnd, TWinControl*, HwndHash>& Windows() {
-    static std::unordered_map<plat::Hwnd, TWinControl*, HwndHash> windows;
-    return windows;
-}
-
-// Ends a paint session on every path.
-class PaintScope {
-public:
-    PaintScope(plat::Hwnd hwnd) : hwnd_(hwnd) { began_ = plat::BeginPaint(hwnd_, &session_); }
-    ~PaintScope() {
-        if (began_) plat::EndPaint(hwnd_, &session_);
-    }
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    bool Began() const { return began_; }
-    plat::Hdc Dc() const { return session_.dc; }
-
-private:
-    plat::Hwnd hwnd_;
-    plat::PaintSession session_{};
-    bool began_ = false;
-};
-
-}  // namespace
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
@@ -73,48 +37,26 @@ void TWinControl::CreateParams(TCreateParams& Params) {
 void TWinControl::CreateHandle() {
     TCreateParams params;
     CreateParams(params);
-    plat::RegisterWindowClass(params.ClassName.c_str(), &TWinControl::StaticWndProc);
-    plat::Hwnd hwnd = plat::CreateWindowUtf8(params.ExStyle, params.ClassName.c_str(), params.Caption, params.Style,
-                                             params.X, params.Y, params.Width, params.Height, params.WndParent, this);
-    if (hwnd == plat::kNoWindow) throw EOutOfResources("Error creating window");
-    handle_ = hwnd;
-    Windows()[hwnd] = this;
+    handle_ = CreateObjectWindow(params, Unowned(this));
     CreateWnd();
 }
 
 void TWinControl::DestroyHandle() {
     if (handle_ == plat::kNoWindow) return;
-    plat::Hwnd hwnd = handle_;
-    plat::DestroyWindow(hwnd);
-    // WM_NCDESTROY has done this already, unless the window was gone before.
-    Windows().erase(hwnd);
+    const plat::Hwnd hwnd = handle_;
+    DestroyObjectWindow(hwnd);
     handle_ = plat::kNoWindow;
 }
 
-plat::LResult TWinControl::StaticWndProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wParam,
-                                         plat::LParam lParam) {
-    auto& windows = Windows();
-    if (msg == plat::kWmNcCreate) {
-        auto* control = static_cast<TWinControl*>(plat::CreateMessageUserData(lParam));
-        if (control != nullptr) {
-            windows[hwnd] = control;
-            control->handle_ = hwnd;
-        }
-    }
-    auto found = windows.find(hwnd);
-    if (found == windows.end()) return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
-    TWinControl* control = found->second;
-    TMessage message{msg, wParam, lParam, 0};
-    try {
-        control->WndProc(message);
-    } catch (const std::exception&) {
-        Application->HandleException(control);
-    }
-    if (msg == plat::kWmNcDestroy) {
-        windows.erase(hwnd);
-        if (control->handle_ == hwnd) control->handle_ = plat::kNoWindow;
-    }
-    return message.Result;
+void TWinControl::WindowMessage(plat::Hwnd hwnd, TMessage& Message) {
+    // Known from the first message on: handlers of the creation messages may ask.
+    if (Message.Msg == plat::kWmNcCreate) handle_ = hwnd;
+    WndProc(Message);
+}
+
+void TWinControl::WindowDestroyed(plat::Hwnd hwnd) {
+    // Destroyed with its parent: no stale handle stays behind.
+    if (handle_ == hwnd) handle_ = plat::kNoWindow;
 }
 
 void TWinControl::WndProc(TMessage& Message) {
@@ -229,7 +171,7 @@ void TWinControl::PaintWindow(plat::Hdc dc) {
 }
 
 void TWinControl::Paint() {
-    PaintScope scope(handle_);
+    TPaintScope scope(handle_);
     if (!scope.Began()) return;
     PaintWindow(scope.Dc());
     // In the order they joined: later controls paint over earlier ones.
