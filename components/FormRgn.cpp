@@ -22,27 +22,6 @@ vcl::TWinControl& ParentOf(vcl::TControl& control) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- TOwnedRgn
-
-TFormRgn::TOwnedRgn& TFormRgn::TOwnedRgn::operator=(TOwnedRgn&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        rgn_ = other.Release();
-    }
-    return *this;
-}
-
-plat::Hrgn TFormRgn::TOwnedRgn::Release() {
-    plat::Hrgn rgn = rgn_;
-    rgn_ = plat::kNoRegion;
-    return rgn;
-}
-
-void TFormRgn::TOwnedRgn::Reset() {
-    if (rgn_ != plat::kNoRegion) plat::DeleteObject(rgn_);
-    rgn_ = plat::kNoRegion;
-}
-
 // ---------------------------------------------------------------- TFormRgn
 
 TFormRgn::TFormRgn(vcl::TComponent* AOwner) : vcl::TImage(AOwner) {}
@@ -60,9 +39,9 @@ bool TFormRgn::IsClear(int x, int y) {
 
 void TFormRgn::BuildRegion() {
     // The region of before comes back if the new one cannot be completed.
-    TOwnedRgn previous = std::move(FRgn);
+    vcl::TOwnedRegion previous = std::move(FRgn);
     try {
-        FRgn = TOwnedRgn(plat::CreateRectRgn(0, 0, 0, 0));
+        FRgn = vcl::TOwnedRegion(plat::CreateRectRgn(0, 0, 0, 0));
         if (FRgn.Get() == plat::kNoRegion) throw vcl::Exception(kCreateRectRgnFailed);
 
         // Row 0 and column 0 are never part of the shape: the scan looks at
@@ -96,7 +75,7 @@ void TFormRgn::AddSpan(int a, int b, int y) {
     const int left = Left() + side;
     const int top = Top() + parent.Height() - parent.ClientHeight() - side;
 
-    TOwnedRgn run(plat::CreateRectRgn(left + a, top + y, left + b, top + y + 1));
+    vcl::TOwnedRegion run(plat::CreateRectRgn(left + a, top + y, left + b, top + y + 1));
     if (run.Get() == plat::kNoRegion) throw vcl::Exception(kCreateRectRgnFailed);
     if (plat::CombineRgn(FRgn.Get(), FRgn.Get(), run.Get(), plat::kRgnOr) == plat::kRegionError)
         throw vcl::Exception(kCombineRgnFailed);
@@ -105,7 +84,7 @@ void TFormRgn::AddSpan(int a, int b, int y) {
 void TFormRgn::ApplyRegion() {
     if (FRgn.Get() == plat::kNoRegion) return;
 
-    TOwnedRgn copy(plat::CreateRectRgn(0, 0, 0, 0));
+    vcl::TOwnedRegion copy(plat::CreateRectRgn(0, 0, 0, 0));
     if (copy.Get() == plat::kNoRegion) throw vcl::Exception(kCreateRectRgnFailed);
     if (plat::CombineRgn(copy.Get(), copy.Get(), FRgn.Get(), plat::kRgnOr) == plat::kRegionError)
         throw vcl::Exception(kCombineRgnFailed);

@@ -13,6 +13,7 @@
 
 #include "platform/Platform.h"
 #include "platform/vcl/Graphics.h"
+#include "platform/vcl/Handles.h"
 #include "platform/vcl/Image.h"
 
 class TFormRgn : public vcl::TImage {
@@ -36,29 +37,10 @@ public:
     plat::Hrgn Region() const { return FRgn.Get(); }
 
 private:
-    // Owns one region handle: deleted when replaced or destroyed, unless released.
-    class TOwnedRgn {
-    public:
-        TOwnedRgn() = default;
-        explicit TOwnedRgn(plat::Hrgn rgn) : rgn_(rgn) {}
-        TOwnedRgn(TOwnedRgn&& other) noexcept : rgn_(other.Release()) {}
-        TOwnedRgn& operator=(TOwnedRgn&& other) noexcept;
-        TOwnedRgn(const TOwnedRgn&) = delete;
-        TOwnedRgn& operator=(const TOwnedRgn&) = delete;
-        ~TOwnedRgn() { Reset(); }
-
-        plat::Hrgn Get() const { return rgn_; }
-        plat::Hrgn Release();
-        void Reset();
-
-    private:
-        plat::Hrgn rgn_{};
-    };
-
     // Adds the run of columns a to b - 1 of row y (control coordinates) to FRgn.
     void AddSpan(int a, int b, int y);
     bool IsClear(int x, int y);
 
     vcl::TColor FTransparentColor = 0;
-    TOwnedRgn FRgn;
+    vcl::TOwnedRegion FRgn;
 };

@@ -11,22 +11,21 @@ namespace vcl {
 TCanvas::~TCanvas() { ReleaseDc(); }
 
 void TCanvas::ReleaseDc() {
-    if (dc_ == plat::kNoDc) return;
+    if (!dc_) return;
     // The DC gives the bitmap back before it goes, so the bitmap can be deleted.
-    plat::SelectBitmap(dc_, previous_);
-    plat::DeleteDC(dc_);
-    dc_ = plat::kNoDc;
+    plat::SelectBitmap(dc_.Get(), previous_);
+    dc_.Reset();
     previous_ = plat::kNoBitmap;
 }
 
 plat::Hdc TCanvas::Handle() {
-    if (dc_ == plat::kNoDc && !bitmap_.Empty()) {
-        plat::Hdc dc = plat::CreateCompatibleDC();
-        if (dc == plat::kNoDc) throw EOutOfResources("Out of system resources");
-        previous_ = plat::SelectBitmap(dc, bitmap_.Handle());
-        dc_ = dc;
+    if (!dc_ && !bitmap_.Empty()) {
+        TOwnedDc dc(plat::CreateCompatibleDC());
+        if (!dc) throw EOutOfResources("Out of system resources");
+        previous_ = plat::SelectBitmap(dc.Get(), bitmap_.Handle());
+        dc_ = std::move(dc);
     }
-    return dc_;
+    return dc_.Get();
 }
 
 plat::Color TCanvas::Pixels(int x, int y) {
@@ -46,14 +45,14 @@ void TCanvas::DrawTo(plat::Hdc dc, int x, int y, int width, int height) {
 TBitmap::TBitmap() : canvas_(std::make_unique<TCanvas>(*this)) {}
 
 TBitmap::~TBitmap() {
+    // The DC lets the bitmap go first.
     canvas_->ReleaseDc();
-    if (handle_ != plat::kNoBitmap) plat::DeleteObject(handle_);
+    handle_.Reset();
 }
 
 void TBitmap::Replace(plat::Hbitmap handle, int width, int height) {
     canvas_->ReleaseDc();
-    if (handle_ != plat::kNoBitmap) plat::DeleteObject(handle_);
-    handle_ = handle;
+    handle_.Reset(handle);
     width_ = width;
     height_ = height;
     if (OnChange) OnChange(this);

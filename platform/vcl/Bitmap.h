@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/Platform.h"
+#include "platform/vcl/Handles.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 
@@ -36,8 +37,8 @@ private:
     void ReleaseDc();  // deselects the bitmap and deletes the DC
 
     TBitmap& bitmap_;
-    plat::Hdc dc_{};
-    plat::Hbitmap previous_{};
+    TOwnedDc dc_;
+    plat::Hbitmap previous_{};  // what the DC held before the bitmap: given back before it goes
 };
 
 class TBitmap : public TObject {
@@ -56,8 +57,8 @@ public:
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool Empty() const { return handle_ == plat::kNoBitmap; }
-    plat::Hbitmap Handle() const { return handle_; }
+    bool Empty() const { return !handle_; }
+    plat::Hbitmap Handle() const { return handle_.Get(); }
     TCanvas* Canvas() { return canvas_.get(); }
 
     TNotifyEvent OnChange;  // after every change of the picture
@@ -65,7 +66,7 @@ public:
 private:
     void Replace(plat::Hbitmap handle, int width, int height);
 
-    plat::Hbitmap handle_{};
+    TOwnedBitmap handle_;
     int width_ = 0;
     int height_ = 0;
     std::unique_ptr<TCanvas> canvas_;

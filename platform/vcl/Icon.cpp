@@ -22,8 +22,7 @@ bool HasIconDirectory(const std::uint8_t* data, std::size_t size) {
 TIcon::~TIcon() { FreeHandle(); }
 
 void TIcon::FreeHandle() {
-    if (handle_ != plat::kNoIcon) plat::DestroyIcon(handle_);
-    handle_ = plat::kNoIcon;
+    handle_.Reset();
 }
 
 void TIcon::Changed() {
@@ -55,14 +54,13 @@ void TIcon::Clear() {
 }
 
 plat::Hicon TIcon::Handle() {
-    if (handle_ == plat::kNoIcon && image_ != nullptr)
-        handle_ = plat::CreateIconFromIco(image_->data(), image_->size());
-    return handle_;
+    if (!handle_ && image_ != nullptr) handle_.Reset(plat::CreateIconFromIco(image_->data(), image_->size()));
+    return handle_.Get();
 }
 
 plat::Hicon TIcon::ReleaseHandle() {
-    plat::Hicon handle = Handle();
-    handle_ = plat::kNoIcon;
+    const plat::Hicon handle = Handle();
+    handle_.Release();
     if (image_ == nullptr) return handle;
     image_.reset();
     Changed();

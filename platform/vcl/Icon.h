@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/vcl/Handles.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
 
@@ -32,7 +33,7 @@ public:
     // The icon handle, made from the image on first demand; kNoIcon when empty
     // (or when the window system cannot read the image).
     plat::Hicon Handle();
-    bool HandleAllocated() const { return handle_ != plat::kNoIcon; }
+    bool HandleAllocated() const { return static_cast<bool>(handle_); }
     // Hands the handle to the caller, who must destroy it; the icon is then
     // empty. Returns kNoIcon when empty.
     plat::Hicon ReleaseHandle();
@@ -47,7 +48,7 @@ private:
     void Changed();
 
     std::shared_ptr<const std::vector<std::uint8_t>> image_;
-    plat::Hicon handle_{};
+    TOwnedIcon handle_;
 };
 
 }  // namespace vcl
