@@ -13,17 +13,15 @@ Exit code: 0 when every step happened in time, 1 with a line saying what did not
 """
 
 import argparse
-import ctypes
-import ctypes.util
-import json
-import os
 import pathlib
-import struct
-import subprocess
 import sys
-import tempfile
 import time
-import zlib
+
+# The harness the e2e tests use: programs under Wine, the probe, the screen, the tray.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "e2e"))
+import driver  # noqa: E402
+import xscreen  # noqa: E402
+from driver import wait_for  # noqa: E402
 
 CROP = (640, 240)  # the lower-right part of the screen that the screenshots keep
 BALLOON_SIZE = (277, 71)
@@ -36,7 +34,6 @@ GONE = 0.02  # ... and at most this share: gone again
 TEXT_PIXELS = 50  # black pixels more than the empty balloon has: the text shows
 ASSENT_SHOT_AT = 900  # ms after the find: the picture shows from +700 to +1800
 IDOK = 1
-WM_CLOSE = 0x0010
 
 
 class DemoError(Exception):
@@ -49,191 +46,13 @@ def now_ms():
     return time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000.0
 
 
-# --- the X server ----------------------------------------------------------------------
-
-class _XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
-                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
-                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
-
-
-class Screen:
-    """Grabs of the display's root window as 32-bit little-endian pixels (B, G, R, x)."""
-
-    def __init__(self, display):
-        name = ctypes.util.find_library("X11") or "libX11.so.6"
-        self._x = x = ctypes.CDLL(name)
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XDisplayWidth.argtypes = x.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x.XGetImage.restype = ctypes.POINTER(_XImage)
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
-        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        self._dpy = x.XOpenDisplay(display.encode())
-        if not self._dpy:
-            raise DemoError(f"cannot open the X display {display}")
-        self._root = x.XDefaultRootWindow(self._dpy)
-        self.width = x.XDisplayWidth(self._dpy, 0)
-        self.height = x.XDisplayHeight(self._dpy, 0)
-
-    def grab(self, left, top, width, height):
-        image = self._x.XGetImage(self._dpy, self._root, left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
-        if not image:
-            raise DemoError("XGetImage failed")
-        try:
-            im = image.contents
-            if im.bits_per_pixel != 32:
-                raise DemoError(f"the display has {im.bits_per_pixel} bits per pixel; expected 32")
-            rows = ctypes.string_at(im.data, im.bytes_per_line * height)
-            stride = im.bytes_per_line
-        finally:
-            self._x.XDestroyImage(image)
-        return Frame(left, top, width, height, rows, stride)
-
-    def close(self):
-        self._x.XCloseDisplay(self._dpy)
-
-
-class Frame:
-    """One grab, addressed in screen coordinates; taken at `t` (ms, now_ms clock)."""
-
-    def __init__(self, left, top, width, height, data, stride):
-        self.left, self.top, self.width, self.height = left, top, width, height
-        self._data, self._stride = data, stride
-        self.t = 0.0
-
-    def _row(self, y, x0, x1):
-        """The pixels (x0..x1) of screen row y, clipped to the frame."""
-        x0, x1 = max(x0, self.left), min(x1, self.left + self.width)
-        if not (self.top <= y < self.top + self.height) or x0 >= x1:
-            return b""
-        start = (y - self.top) * self._stride + (x0 - self.left) * 4
-        return self._data[start:start + (x1 - x0) * 4]
-
-    def pixel(self, x, y):
-        p = self._row(y, x, x + 1)
-        return (p[2], p[1], p[0]) if p else None
-
-    def differs(self, other, rect, step=3):
-        """The share of the pixels of rect (left, top, w, h), sampled every `step`, that
-        differ between this frame and `other`."""
-        left, top, w, h = rect
-        total = changed = 0
-        for y in range(top, top + h, step):
-            a, b = self._row(y, left, left + w), other._row(y, left, left + w)
-            for i in range(0, min(len(a), len(b)), 4 * step):
-                total += 1
-                changed += a[i:i + 3] != b[i:i + 3]
-        return changed / total if total else 0.0
-
-    def black(self, rect):
-        left, top, w, h = rect
-        count = 0
-        for y in range(top, top + h):
-            row = self._row(y, left, left + w)
-            count += bytes(b | g | r for b, g, r in zip(row[0::4], row[1::4], row[2::4])).count(0)
-        return count
-
-    def save_png(self, path):
-        rgb = bytearray(self.width * self.height * 3)
-        for y in range(self.height):
-            row = self._data[y * self._stride:y * self._stride + self.width * 4]
-            out = y * self.width * 3
-            rgb[out:out + self.width * 3:3] = row[2::4]
-            rgb[out + 1:out + self.width * 3:3] = row[1::4]
-            rgb[out + 2:out + self.width * 3:3] = row[0::4]
-        write_png(path, self.width, self.height, bytes(rgb))
-
-
-def write_png(path, width, height, rgb):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    stride = width * 3
-    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
-    pathlib.Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" +
-                                   chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                                   chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
-
-
-# --- Windows programs --------------------------------------------------------------------
-
-class Wine:
-    def __init__(self, display, probe_exe):
-        self.env = dict(os.environ, DISPLAY=display)
-        self.loader = os.environ.get("WINELOADER") or "wine"
-        self.probe_exe = probe_exe
-
-    def probe(self, *args, timeout=30):
-        # Output to a file, not a pipe: a probe call may be the one that starts Wine's
-        # services and desktop, which inherit its output and outlive it.
-        with tempfile.TemporaryFile() as out:
-            p = subprocess.Popen([self.loader, self.probe_exe, *map(str, args)], env=self.env,
-                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.DEVNULL)
-            try:
-                p.wait(timeout=timeout)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-                raise DemoError(f"winprobe {args[0]} did not answer within {timeout} s") from None
-            out.seek(0)
-            text = out.read().decode("utf-8", "replace")
-        lines = []
-        for line in text.splitlines():
-            try:
-                lines.append(json.loads(line))
-            except ValueError:
-                pass
-        return lines
-
-    def start(self, exe, args, log):
-        with open(log, "wb") as out:
-            return subprocess.Popen([self.loader, exe, *args], env=self.env, stdin=subprocess.DEVNULL,
-                                    stdout=out, stderr=subprocess.STDOUT)
-
-
-def poll(what, predicate, timeout, interval=0.05):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = predicate()
-        if value:
-            return value
-        if time.monotonic() >= deadline:
-            raise DemoError(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(interval)
-
-
-def events(log):
-    found = []
-    try:
-        text = pathlib.Path(log).read_text(errors="replace")
-    except OSError:
-        return found
-    for line in text.splitlines():
-        if line.startswith("{") and line.endswith("}"):
-            try:
-                found.append(json.loads(line))
-            except ValueError:
-                pass
-    return found
-
-
-def event(log, kind):
-    return next((e for e in events(log) if e.get("event") == kind), None)
-
-
 # --- the demo --------------------------------------------------------------------------
 
 class Demo:
     def __init__(self, opts):
         self.out = pathlib.Path(opts.out)
-        self.wine = Wine(opts.display, opts.probe)
-        self.screen = Screen(opts.display)
+        self.desk = driver.Desktop(display=opts.display, probe=opts.probe, out=opts.out)
+        self.screen = xscreen.Screen(opts.display)
         self.opts = opts
         self.vennik = None
         self.box = None
@@ -243,40 +62,29 @@ class Demo:
 
     def mascot(self):
         # The application object's window carries the title too, but has no size.
-        for w in self.wine.probe("windows", "--image", pathlib.Path(self.opts.vennik).name):
+        for w in self.desk.probe("windows", "--image", pathlib.Path(self.opts.vennik).name, check=False):
             if w.get("class") == "TForm" and w.get("caption") == "Vennik":
                 return w
         return None
 
     def start_vennik(self):
-        log = self.out / "vennik.log"
-        self.vennik = self.wine.start(self.opts.vennik, [], log)
-        self.say(f"started Vennik.exe (its output: {log})")
+        self.vennik = self.desk.start(self.opts.vennik, name="vennik")
+        self.say(f"started Vennik.exe (its output: {self.vennik.log})")
 
         def up():
-            if self.vennik.poll() is not None:
-                raise DemoError(f"Vennik ended early with exit code {self.vennik.returncode}: "
-                                f"{log.read_text(errors='replace').strip()}")
+            if self.vennik.exit_code() is not None:
+                raise DemoError(f"Vennik ended early with exit code {self.vennik.exit_code()}: "
+                                f"{self.vennik.output().strip()}")
             m = self.mascot()
             return m if m and not m["visible"] else None
         # The message loop shows the mascot window once; the first watcher tick hides it.
-        window = poll("Vennik's mascot window (shown once at start, then hidden)", up, timeout=30, interval=0.2)
-        screen = self.wine.probe("screen")
-        tray = screen[0].get("tray") if screen else None
-        if not tray or not tray.get("visible"):
-            raise DemoError(f"the virtual desktop shows no taskbar: {screen}")
-        left, top, right, _ = tray["rect"]
-        # Wine draws the first icon 16x16 at the right end of its taskbar.
-        icon = (right - 18, top + 2, 16, 16)
-
-        def icon_shown():
-            f = self.screen.grab(left, top, right - left, 20)
-            face = f.pixel(left + (right - left) // 2, top + 10)
-            return sum(1 for y in range(icon[1], icon[1] + 16) for x in range(icon[0], icon[0] + 16)
-                       if f.pixel(x, y) != face) >= 30
-        poll("Vennik's icon in the notification area", icon_shown, timeout=10)
+        window = wait_for("Vennik's mascot window (shown once at start, then hidden)", up, timeout=30, interval=0.2)
+        # In this prefix of its own, Vennik's icon is the first, the rightmost.
+        tray = self.desk.tray()
+        wait_for("Vennik's icon in the notification area",
+                 lambda: tray.shown(self.screen.grab(*tray.area()), 0), timeout=10, interval=0.05)
         self.say(f"Vennik is up: mascot window {window['hwnd']} at {window['rect'][:2]} (hidden), "
-                 f"icon in the notification area at {icon[:2]}")
+                 f"icon in the notification area at {tray.box(0)[:2]}")
         return window
 
     def run(self):
@@ -300,9 +108,8 @@ class Demo:
 
         reference = grab()
 
-        log = self.out / "dialog.log"
-        self.box = self.wine.start(self.opts.dialogs, ["msgbox", "okcancel", "--caption", "Vennik demo",
-                                                       "--text", "保存しますか?"], log)
+        self.box = self.desk.start(self.opts.dialogs, "msgbox", "okcancel", "--caption", "Vennik demo",
+                                   "--text", "保存しますか?", name="dialog")
         self.say("opened a message box with OK and キャンセル")
         frames, found, empty, assent, assent_shot, hidden = [], None, None, None, None, None
         empty_black = None
@@ -311,11 +118,11 @@ class Demo:
         while hidden is None:
             f = grab()
             frames.append(f)
-            if shown_seen is None and event(log, "shown"):
+            if shown_seen is None and self.box.event("shown"):
                 shown_seen = now_ms()
-            if self.box.poll() is not None and not event(log, "result"):
-                raise DemoError(f"dialogs.exe ended with {self.box.returncode} and no result: "
-                                f"{log.read_text(errors='replace').strip()}")
+            if self.box.exit_code() is not None and not self.box.event("result"):
+                raise DemoError(f"dialogs.exe ended with {self.box.exit_code()} and no result: "
+                                f"{self.box.output().strip()}")
             mascot_on = f.differs(reference, mascot) >= SHOWN
             balloon_on = balloon_shown(f)
             if found is None:
@@ -344,13 +151,10 @@ class Demo:
         for name, f in (("empty balloon", empty), ("assent picture", assent_shot)):
             if f is None:
                 raise DemoError(f"no grab showed the mascot with the {name}")
-        try:
-            self.box.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise DemoError("the message box is still open 10 s after the mascot vanished") from None
-        shown, result = event(log, "shown"), event(log, "result")
+        self.box.wait(timeout=10)
+        shown, result = self.box.event("shown"), self.box.event("result")
         if not shown or not result:
-            raise DemoError(f"dialogs.exe did not report its box: {log.read_text(errors='replace').strip()}")
+            raise DemoError(f"dialogs.exe did not report its box: {self.box.output().strip()}")
         if result["result"] != IDOK:
             raise DemoError(f"the message box returned {result['result']}, not IDOK (1)")
 
@@ -392,19 +196,15 @@ class Demo:
 
     def close_vennik(self, window):
         self.say("\nclosing Vennik as its quit command does (WM_CLOSE to the mascot window)")
-        self.wine.probe("post", window["hwnd"], WM_CLOSE, 0, 0)
-        try:
-            rc = self.vennik.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            raise DemoError("Vennik still runs 10 s after its window was closed") from None
+        self.desk.post(window["hwnd"], driver.WM_CLOSE)
+        rc = self.vennik.wait(timeout=10)
         self.say(f"Vennik ended with exit code {rc}")
         return rc
 
     def stop(self):
         for p in (self.box, self.vennik):
-            if p is not None and p.poll() is None:
-                p.kill()
-                p.wait()
+            if p is not None:
+                p.stop()
         self.screen.close()
 
 
@@ -418,7 +218,7 @@ def main():
         demo = Demo(opts)
         window = demo.run()
         rc = demo.close_vennik(window)
-    except DemoError as failure:
+    except (DemoError, AssertionError, RuntimeError) as failure:
         print(f"demo: {failure}", file=sys.stderr, flush=True)
         return 1
     except KeyboardInterrupt:

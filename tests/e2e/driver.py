@@ -1,8 +1,10 @@
-"""The Linux side of the e2e tier.
+"""The Linux side of the e2e tier, the run command's demo and the bench.
 
-Runs Windows programs in the Wine harness of the x86_64 tree (scripts/wine-run), asks the
-probe (winprobe.exe) what the Windows side sees, and takes screenshots of the Xvfb display.
-Everything that waits polls with a deadline and fails saying what it waited for.
+Runs Windows programs under Wine (in the harness of the x86_64 tree through
+scripts/wine-run, or on a display and prefix of the caller's own), asks the probe
+(winprobe.exe) what the Windows side sees, finds the notification-area icons and takes
+screenshots of the Xvfb display. Everything that waits polls with a deadline and fails
+saying what it waited for.
 """
 
 import json
@@ -10,8 +12,10 @@ import os
 import pathlib
 import struct
 import subprocess
+import tempfile
 import time
-import zlib
+
+from xscreen import write_png
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WINE_RUN = ROOT / "scripts" / "wine-run"
@@ -52,6 +56,18 @@ def wait_for(what, predicate, timeout=10.0, interval=0.1):
         time.sleep(interval)
 
 
+def json_lines(text):
+    """The JSON values of a program's output, one per line; other lines and a line still
+    being written are passed over."""
+    found = []
+    for line in text.splitlines():
+        try:
+            found.append(json.loads(line))
+        except ValueError:
+            pass
+    return found
+
+
 class Program:
     """A Windows program started under Wine; its exit code is the Windows exit code."""
 
@@ -62,7 +78,7 @@ class Program:
         self._desktop = desktop
         with open(self.log, "wb") as log:
             self._proc = subprocess.Popen(
-                [str(WINE_RUN), str(exe), *map(str, args)],
+                [*desktop.launcher, str(exe), *map(str, args)],
                 env=desktop.env, stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
 
     def running(self):
@@ -78,24 +94,22 @@ class Program:
     def output(self):
         return self.log.read_text(errors="replace")
 
+    def exit_code(self):
+        """The exit code once it has ended, else None."""
+        return self._proc.poll()
+
     def events(self):
         """The JSON objects the program printed so far, one per output line."""
-        found = []
-        for line in self.output().splitlines():
-            line = line.strip()
-            if line.startswith("{"):
-                try:
-                    found.append(json.loads(line))
-                except ValueError:
-                    pass  # a line still being written
-        return found
+        return [e for e in json_lines(self.output()) if isinstance(e, dict)]
+
+    def event(self, kind):
+        """The first printed object with "event" == kind, or None."""
+        return next((e for e in self.events() if e.get("event") == kind), None)
 
     def wait_event(self, kind, timeout=10.0, interval=0.02):
         """The first printed object with "event" == kind, waiting up to timeout for it."""
-        def seen():
-            return next((e for e in self.events() if e.get("event") == kind), None)
         try:
-            return wait_for(f"{self.image} to report {kind!r}", seen, timeout, interval)
+            return wait_for(f"{self.image} to report {kind!r}", lambda: self.event(kind), timeout, interval)
         except AssertionError as failure:
             raise AssertionError(f"{failure}; it printed:\n{self.output()}") from None
 
@@ -118,7 +132,7 @@ class Shot:
         header, self._pixels = _split_ppm(ppm)
         self.width, self.height = header
         self.path = png_path
-        _write_png(png_path, self.width, self.height, self._pixels)
+        write_png(png_path, self.width, self.height, self._pixels)
 
     def save_crop(self, path, left, top, width, height):
         """Writes the part of the screenshot at (left, top) as a PNG (clipped to the screen)."""
@@ -127,8 +141,7 @@ class Shot:
         stride = self.width * 3
         rows = b"".join(self._pixels[(top + y) * stride + left * 3:(top + y) * stride + (left + width) * 3]
                         for y in range(height))
-        pathlib.Path(path).parent.mkdir(parents=True, exist_ok=True)
-        _write_png(path, width, height, rows)
+        write_png(path, width, height, rows)
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
@@ -140,32 +153,52 @@ class Shot:
 class Desktop:
     """The harness's display and prefix, as the tests see them."""
 
-    def __init__(self):
-        self.build = os.environ.get("VENNIK_WINE_BUILD") or str(ROOT / "build" / "x86_64")
-        self.probe_exe = os.environ.get("VENNIK_PROBE") or str(
-            pathlib.Path(self.build) / "tests" / "e2e" / "winprobe.exe")
-        self.out = pathlib.Path(os.environ.get("VENNIK_E2E_OUT") or
-                                pathlib.Path(self.build) / "tests" / "e2e" / "out")
+    def __init__(self, display=None, loader=None, probe=None, out=None):
+        """The harness's display and prefix (what ctest brings up) by default. With display
+        and loader: a display and a prefix (WINEPREFIX in the environment) of the caller's
+        own, whose programs the Wine loader runs directly."""
+        if display is None:
+            self.build = os.environ.get("VENNIK_WINE_BUILD") or str(ROOT / "build" / "x86_64")
+            probe = probe or os.environ.get("VENNIK_PROBE") or str(
+                pathlib.Path(self.build) / "tests" / "e2e" / "winprobe.exe")
+            out = out or os.environ.get("VENNIK_E2E_OUT") or pathlib.Path(self.build) / "tests" / "e2e" / "out"
+            self.env = dict(os.environ, VENNIK_WINE_BUILD=self.build)
+            self.launcher = [str(WINE_RUN)]
+            status = subprocess.run([str(WINE_HARNESS), "display", "--build", self.build],
+                                    capture_output=True, text=True, env=self.env)
+            self.display = status.stdout.strip()
+            if status.returncode != 0 or not self.display:
+                raise RuntimeError("the Wine harness is down: run the tests through ctest (fixture "
+                                   "`wine`) or start it with scripts/wine-harness up")
+        else:
+            self.display = display
+            self.env = dict(os.environ, DISPLAY=display)
+            self.launcher = [loader or os.environ.get("WINELOADER") or "wine"]
+        self.probe_exe = str(probe)
+        self.out = pathlib.Path(out)
         self.out.mkdir(parents=True, exist_ok=True)
-        self.env = dict(os.environ, VENNIK_WINE_BUILD=self.build)
-        status = subprocess.run([str(WINE_HARNESS), "display", "--build", self.build],
-                                capture_output=True, text=True, env=self.env)
-        self.display = status.stdout.strip()
-        if status.returncode != 0 or not self.display:
-            raise RuntimeError("the Wine harness is down: run the tests through ctest (fixture "
-                               "`wine`) or start it with scripts/wine-harness up")
 
     # --- the probe -------------------------------------------------------------------
 
     def probe(self, *args, timeout=30, check=True):
         """Runs winprobe.exe with args; returns its output lines as JSON values."""
-        done = subprocess.run([str(WINE_RUN), self.probe_exe, *map(str, args)],
-                              capture_output=True, env=self.env, timeout=timeout)
-        lines = [json.loads(line) for line in done.stdout.decode("utf-8").splitlines()
-                 if line.strip()]
-        if check and done.returncode != 0:
-            raise AssertionError(f"winprobe {' '.join(map(str, args))} failed "
-                                 f"({done.returncode}): {lines} {done.stderr.decode(errors='replace')}")
+        # Files, not pipes: a probe call may be the one that starts Wine's services and
+        # desktop, which inherit its output and outlive it.
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            p = subprocess.Popen([*self.launcher, self.probe_exe, *map(str, args)], env=self.env,
+                                 stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+            try:
+                returncode = p.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+                raise AssertionError(f"winprobe {args[0]} did not answer within {timeout} s") from None
+            out.seek(0)
+            err.seek(0)
+            lines = json_lines(out.read().decode("utf-8", "replace"))
+            if check and returncode != 0:
+                raise AssertionError(f"winprobe {' '.join(map(str, args))} failed "
+                                     f"({returncode}): {lines} {err.read().decode(errors='replace')}")
         return lines
 
     def screen(self):
@@ -220,6 +253,57 @@ class Desktop:
                              capture_output=True, check=True, timeout=30).stdout
         return Shot(ppm, self.out / f"{name}.png")
 
+    def tray(self):
+        """The notification area of Wine's taskbar, failing when no taskbar shows."""
+        taskbar = self.screen().get("tray")
+        if not taskbar or not taskbar.get("visible"):
+            raise AssertionError(f"Wine's taskbar is not shown: {taskbar}")
+        return TrayIcons(taskbar["rect"])
+
+
+ICON_MIN_PIXELS = 30  # of 256 pixels in a slot: an icon, not a stray pixel
+
+
+class TrayIcons:
+    """The icon slots of Wine's taskbar. Wine draws the icons at its right end, 16x16, the
+    oldest rightmost and 20 pixels apart: slot k covers (right-18-20k, top+2) to
+    (right-3-20k, top+17) of the taskbar window. The icons are not windows, so a picture
+    of the taskbar (a Shot or a grabbed Frame: anything with pixel(x, y)) tells whether
+    one is there. Wine keeps the icons of killed programs in their slots."""
+
+    def __init__(self, rect):
+        self.rect = rect
+
+    def box(self, slot):
+        _, top, right, _ = self.rect
+        return right - 18 - 20 * slot, top + 2, 16, 16
+
+    def centre(self, slot):
+        x, y, w, h = self.box(slot)
+        return x + w // 2, y + h // 2
+
+    def area(self):
+        """(left, top, width, height) of the taskbar, for a grab."""
+        left, top, right, bottom = self.rect
+        return left, top, right - left, bottom - top
+
+    def pixels(self, picture, slot):
+        """How many pixels of a slot differ from the taskbar's own colour."""
+        left, top, right, _ = self.rect
+        face = picture.pixel((left + right) // 2, top + 10)
+        x0, y0, w, h = self.box(slot)
+        return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if picture.pixel(x, y) != face)
+
+    def shown(self, picture, slot):
+        return self.pixels(picture, slot) >= ICON_MIN_PIXELS
+
+    def in_use(self, picture):
+        """How many slots, from the right, hold an icon."""
+        slot = 0
+        while slot < 40 and self.shown(picture, slot):
+            slot += 1
+        return slot
+
 
 class Bitmap:
     """A bottom-up, uncompressed 24-bit BMP file, read as RGB pixels."""
@@ -266,15 +350,3 @@ def _split_ppm(data):
     width, height = int(fields[1]), int(fields[2])
     pixels = data[pos + 1:pos + 1 + width * height * 3]
     return (width, height), pixels
-
-
-def _write_png(path, width, height, rgb):
-    def chunk(kind, body):
-        return (struct.pack(">I", len(body)) + kind + body +
-                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
-    stride = width * 3
-    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
-    png = (b"\x89PNG\r\n\x1a\n" +
-           chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))
-    pathlib.Path(path).write_bytes(png)

@@ -8,7 +8,6 @@ import time
 import unittest
 
 import vennik
-from test_tray import icon_box, slots_in_use
 from vennik import Desktop, Vennik, start_dialog, wait_for
 
 HUNG_EXE = os.environ.get("VENNIK_HUNG", "")
@@ -24,22 +23,20 @@ class HungTarget(unittest.TestCase):
         if not HUNG_EXE:
             raise AssertionError("VENNIK_HUNG is not set")
         self.desk = Desktop()
-        self.tray = self.desk.screen()["tray"]
-        self.assertTrue(self.tray and self.tray["visible"], f"Wine's taskbar is not shown: {self.tray}")
+        self.tray = self.desk.tray()
         self.vennik = Vennik(self.desk, "hung")
         self.addCleanup(self.vennik.stop)
         wait_for("an icon in the notification area",
-                 lambda: slots_in_use(self.desk.screenshot("hung-tray-icon"), self.tray) > 0)
+                 lambda: self.tray.in_use(self.desk.screenshot("hung-tray-icon")) > 0)
 
     def open_menu(self):
         """Right-clicks Vennik's icon: the newest, so the leftmost in use. Icons that Wine
         kept of killed programs go away when it notices, and the others move up, so the
         slot is looked for again at each try."""
         for attempt in range(2):
-            slot = slots_in_use(self.desk.screenshot(f"hung-tray-{attempt}"), self.tray) - 1
+            slot = self.tray.in_use(self.desk.screenshot(f"hung-tray-{attempt}")) - 1
             self.assertGreaterEqual(slot, 0, "no icon in the notification area")
-            x0, y0, w, h = icon_box(self.tray, slot)
-            self.desk.xdotool("mousemove", x0 + w // 2, y0 + h // 2, "click", "3")
+            self.desk.xdotool("mousemove", *self.tray.centre(slot), "click", "3")
             try:
                 return wait_for("the tray menu (#32768) to open",
                                 lambda: next((w for w in self.vennik.windows()

@@ -3,55 +3,32 @@ the display: the right button opens "サインアウト" / "About Vennik" / "Ven
 "About Vennik" shows the about picture in the balloon for two seconds; "Vennik の終了"
 ends the program with exit code 0, leaving no window and no icon behind.
 
-Wine draws the icons at the right end of its taskbar, 16x16, the oldest rightmost and
-20 pixels apart: slot k covers (right-18-20k, top+2)-(right-3-20k, top+17) of the taskbar
-window. The icons are not windows, so the screenshot tells whether one is there. Wine keeps
-the icons of killed programs, so the test counts the slots in use before Vennik starts."""
+The icons are not windows: a screenshot tells whether one is in its slot (driver.TrayIcons).
+Wine keeps the icons of killed programs, so the test counts the slots in use before Vennik
+starts."""
 
 import time
 import unittest
 
 import vennik
+from driver import ICON_MIN_PIXELS
 from vennik import (ABOUT, BALLOON_OFFSET, PICTURE_AT, Desktop, Vennik, picture_match, timed_screenshots,
                     wait_for)
 
 CAPTIONS = ["サインアウト", "About Vennik", "Vennik の終了"]
-ICON_MIN_PIXELS = 30  # of 256: an icon, not a stray pixel
-
-
-def icon_box(tray, slot):
-    left, top, right, bottom = tray["rect"]
-    return right - 18 - 20 * slot, top + 2, 16, 16
-
-
-def icon_pixels(shot, tray, slot):
-    """How many pixels of an icon slot differ from the taskbar's own colour."""
-    x0, y0, w, h = icon_box(tray, slot)
-    face = shot.pixel(tray["rect"][0] + tray["rect"][2] // 2, tray["rect"][1] + 10)
-    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if shot.pixel(x, y) != face)
-
-
-def slots_in_use(shot, tray):
-    slot = 0
-    while slot < 40 and icon_pixels(shot, tray, slot) >= ICON_MIN_PIXELS:
-        slot += 1
-    return slot
 
 
 class TrayIcon(unittest.TestCase):
     def setUp(self):
         self.desk = Desktop()
-        tray = self.desk.screen()["tray"]
-        self.assertTrue(tray and tray["visible"], f"Wine's taskbar is not shown: {tray}")
-        self.tray = tray
-        self.slot = slots_in_use(self.desk.screenshot("tray-before"), tray)
+        self.tray = tray = self.desk.tray()
+        self.slot = tray.in_use(self.desk.screenshot("tray-before"))
         self.vennik = Vennik(self.desk, self._testMethodName)
         self.addCleanup(self.vennik.stop)
-        x0, y0, w, h = icon_box(tray, self.slot)
-        self.icon_at = (x0 + w // 2, y0 + h // 2)
+        self.icon_at = tray.centre(self.slot)
         count = wait_for("Vennik's icon in the notification area",
                          lambda: (lambda n: n if n >= ICON_MIN_PIXELS else None)(
-                             icon_pixels(self.desk.screenshot("tray-icon"), tray, self.slot)))
+                             tray.pixels(self.desk.screenshot("tray-icon"), self.slot)))
         print(f"\nicon in slot {self.slot} at {self.icon_at}: {count} of 256 pixels differ from the taskbar")
 
     def open_menu(self, name):
@@ -127,11 +104,11 @@ class TrayIcon(unittest.TestCase):
         self.assertEqual(self.desk.windows(image=self.vennik.app.image), [])
         self.assertTrue(self.desk.screen()["tray"]["visible"])
         wait_for("the icon to leave the notification area",
-                 lambda: slots_in_use(self.desk.screenshot("tray-after"), self.tray) == self.slot, timeout=5)
+                 lambda: self.tray.in_use(self.desk.screenshot("tray-after")) == self.slot, timeout=5)
         # The icon left at once with the program: no stale icon under a passing mouse either.
         self.desk.xdotool("mousemove", *self.icon_at)
         time.sleep(0.3)
-        self.assertEqual(slots_in_use(self.desk.screenshot("tray-after-hover"), self.tray), self.slot)
+        self.assertEqual(self.tray.in_use(self.desk.screenshot("tray-after-hover")), self.slot)
 
 
 if __name__ == "__main__":
