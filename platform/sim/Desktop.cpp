@@ -15,14 +15,8 @@ Desktop* g_default = nullptr;
 // Runs `fn` as the window's own program would.
 template <class F>
 auto AsOwner(State& s, plat::Hwnd h, F fn) {
-    ProgramId saved = s.current;
     const Window* w = s.Find(h);
-    s.current = w ? w->program : saved;
-    struct Restore {
-        State& s;
-        ProgramId p;
-        ~Restore() { s.current = p; }
-    } restore{s, saved};
+    RunAs owner(s, w ? w->program : s.current);
     return fn();
 }
 
@@ -496,13 +490,7 @@ const std::vector<AppBarCall>& Desktop::AppBarCalls() const { return state_->app
 
 void Desktop::NotifyAppBars(plat::WParam notification) {
     State& s = *state_;
-    ProgramId saved = s.current;
-    s.current = kShellProgram;
-    struct Restore {
-        State& s;
-        ProgramId p;
-        ~Restore() { s.current = p; }
-    } restore{s, saved};
+    RunAs shell(s, kShellProgram);
     // Differs from Windows: the shell's send runs at once, not when our program next pumps.
     for (AppBar bar : std::vector<AppBar>(s.appBars)) {
         if (s.Find(bar.hwnd)) s.Send(bar.hwnd, bar.callbackMessage, notification, 0);

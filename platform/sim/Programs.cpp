@@ -121,10 +121,8 @@ MessageBoxDialog State::BuildMessageBox(ProgramId program, std::string_view capt
         first = false;
     }
     make("Static", textUtf8, plat::kWsChild | plat::kWsVisible, {20, 20, width - 20, 60}, out.dialog, kTextId, 0);
-    ProgramId saved = current;
-    current = program;
+    RunAs asProgram(*this, program);
     Show(out.dialog, plat::kSwShowNormal);
-    current = saved;
     return out;
 }
 

@@ -31,10 +31,8 @@ void State::RunDue() {
         while (!events.empty() && events.begin()->first <= elapsed) {
             auto fn = std::move(events.begin()->second.fn);
             events.erase(events.begin());
-            ProgramId saved = current;
-            current = kOurProgram;
+            RunAs ours(*this, kOurProgram);
             fn();
-            current = saved;
             progressed = true;
         }
         for (auto& [id, program] : programs) {
@@ -48,10 +46,8 @@ void State::RunDue() {
             auto work = std::move(programs[id].deferred);
             programs[id].deferred.clear();
             for (auto& fn : work) {
-                ProgramId saved = current;
-                current = id;
+                RunAs owner(*this, id);
                 fn();
-                current = saved;
                 progressed = true;
             }
         }
@@ -168,13 +164,7 @@ void State::LogOutgoing(OutgoingMessage::Call call, plat::Hwnd h, plat::Msg m, p
 plat::LResult State::Call(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l, bool posted) {
     Window* win = Find(h);
     if (!win) return 0;
-    ProgramId saved = current;
-    current = win->program;
-    struct Restore {
-        ProgramId& ref;
-        ProgramId value;
-        ~Restore() { ref = value; }
-    } restore{current, saved};
+    RunAs receiver(*this, win->program);
     if (win->program == kOurProgram) return win->proc ? win->proc(h, msg, w, l) : plat::DefWindowProcA(h, msg, w, l);
     log.push_back({Now(), h, msg, w, l, posted});
     if (win->otherProc) {

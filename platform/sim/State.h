@@ -237,6 +237,20 @@ public:
     void CreateTaskbar();
 };
 
+// Whose code is running, for the length of a scope: `program`'s from here on,
+// and again whoever's ran before once the scope ends, however it ends.
+class RunAs {
+public:
+    RunAs(State& s, ProgramId program) : s_(s), saved_(s.current) { s.current = program; }
+    ~RunAs() { s_.current = saved_; }
+    RunAs(const RunAs&) = delete;
+    RunAs& operator=(const RunAs&) = delete;
+
+private:
+    State& s_;
+    ProgramId saved_;
+};
+
 State& S();  // the current desktop's state
 
 // Caption text: UTF-8 to code page 932 with "?" for what it cannot hold, as the

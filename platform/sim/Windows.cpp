@@ -152,18 +152,15 @@ plat::Hwnd State::Create(ProgramId program, std::uint32_t exStyle, const std::st
         topLevel.insert((exStyle & plat::kWsExTopMost) ? topLevel.begin() : firstNormal, h);
     }
 
-    ProgramId saved = current;
-    current = program;
+    RunAs asProgram(*this, program);
     CreateParams params{userData};
     auto lp = reinterpret_cast<plat::LParam>(&params);
     if (!Call(h, plat::kWmNcCreate, 0, lp, false)) {
         if (Find(h)) Free(h);
-        current = saved;
         return plat::kNoWindow;
     }
     if (Find(h) && Call(h, plat::kWmCreate, 0, lp, false) == -1) {
         DestroyTree(h);
-        current = saved;
         return plat::kNoWindow;
     }
     if (Window* made = Find(h)) {
@@ -173,7 +170,6 @@ plat::Hwnd State::Create(ProgramId program, std::uint32_t exStyle, const std::st
         Call(h, plat::kWmMove, 0, pos, false);
     }
     if ((style & plat::kWsVisible) && Find(h)) Show(h, plat::kSwShow);
-    current = saved;
     return Find(h) ? h : plat::kNoWindow;
 }
 
