@@ -11,7 +11,6 @@ wineserver does for it does not, and is shown on a line of its own.
 """
 
 import argparse
-import ctypes
 import os
 import pathlib
 import statistics
@@ -23,9 +22,9 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
 import driver  # noqa: E402
 import vennik  # noqa: E402
+import xscreen  # noqa: E402
 from driver import wait_for  # noqa: E402
 
-ICON_MIN_PIXELS = 30  # of 256, as the tray test counts an icon
 MENU_CAPTIONS = 3
 ABOUT_ITEM = 1
 WM_APP = 0x8000  # the poller answers it with its ticks so far
@@ -111,77 +110,27 @@ def wineserver_pid():
     return None
 
 
-# --- the screen, read fast enough to time the icon ------------------------------------
-
-class Screen:
-    """Pixels of the Xvfb display through Xlib: a 16x16 box in well under a millisecond."""
-
-    def __init__(self, display):
-        x = ctypes.CDLL("libX11.so.6")
-        x.XOpenDisplay.restype = ctypes.c_void_p
-        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x.XDefaultRootWindow.restype = ctypes.c_ulong
-        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        x.XGetImage.restype = ctypes.c_void_p
-        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
-                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x.XGetPixel.restype = ctypes.c_ulong
-        x.XGetPixel.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int]
-        x.XDestroyImage.argtypes = [ctypes.c_void_p]
-        self._x = x
-        self._dpy = x.XOpenDisplay(display.encode())
-        if not self._dpy:
-            raise RuntimeError(f"cannot open display {display}")
-        self._root = x.XDefaultRootWindow(self._dpy)
-
-    def box(self, left, top, width, height):
-        img = self._x.XGetImage(self._dpy, self._root, left, top, width, height, 0xFFFFFFFF, 2)  # ZPixmap
-        if not img:
-            raise RuntimeError("XGetImage failed")
-        try:
-            return [self._x.XGetPixel(img, i, j) for j in range(height) for i in range(width)]
-        finally:
-            self._x.XDestroyImage(img)
-
+# --- the tray, read fast enough to time the icon -------------------------------------
 
 class Tray:
-    """The icon slots of Wine's taskbar (16x16, 20 pixels apart, the oldest rightmost)."""
+    """The notification area's icon slots, read straight from the X server: one slot in
+    a few milliseconds, where a screenshot takes hundreds."""
 
     def __init__(self, desk, screen):
-        self.rect = desk.screen()["tray"]["rect"]
+        self.icons = desk.tray()
         self.screen = screen
-        left, top, right, _ = self.rect
-        self.face = screen.box((left + right) // 2, top + 10, 1, 1)[0]
-
-    def box(self, slot):
-        _, top, right, _ = self.rect
-        return right - 18 - 20 * slot, top + 2, 16, 16
-
-    def icon_pixels(self, slot):
-        return sum(1 for p in self.screen.box(*self.box(slot)) if p != self.face)
 
     def has_icon(self, slot):
-        return self.icon_pixels(slot) >= ICON_MIN_PIXELS
+        return self.icons.shown(self.screen.grab(*self.icons.area_for(slot)), slot)
 
     def slots_in_use(self):
-        slot = 0
-        while slot < 40 and self.has_icon(slot):
-            slot += 1
-        return slot
+        return self.icons.in_use(self.screen.grab(*self.icons.area()))
 
     def centre(self, slot):
-        x, y, w, h = self.box(slot)
-        return x + w // 2, y + h // 2
+        return self.icons.centre(slot)
 
 
 # --- programs -----------------------------------------------------------------------
-
-def attach(desk, program):
-    """A vennik.Vennik for a Vennik.exe started here (its stop() closes it as quit does)."""
-    v = vennik.Vennik.__new__(vennik.Vennik)
-    v.desk, v.app = desk, program
-    return v
-
 
 def poller_window(desk, program, caption=POLLER_CAPTION):
     return desk.find(caption=caption, image=program.image, timeout=20)["hwnd"]
@@ -216,7 +165,7 @@ def measure_startups(desk, tray, poller_exe, tray_poller_exe, runs):
         app = desk.start(vennik.VENNIK_EXE, name=f"bench-start-{i}")
         wait_for("Vennik's icon in the notification area", lambda: tray.has_icon(slot), timeout=30, interval=0.002)
         icon.append((time.monotonic() - t0, cpu_ns(app._proc.pid)))
-        v = attach(desk, app)
+        v = vennik.Vennik(desk, program=app)
         desk.find(caption="Vennik", image=app.image, timeout=20)
         v.stop()
         wait_for("the icon to leave", lambda: tray.slots_in_use() == slot, timeout=10)
@@ -408,24 +357,23 @@ def measure_timeline(desk, v, screen, count, observer_exe):
     mbox = ((mascot[0] + mascot[2]) // 2 - 8, (mascot[1] + mascot[3]) // 2 - 8, 16, 16)
     px, py = balloon[0] + vennik.PICTURE_AT[0], balloon[1] + vennik.PICTURE_AT[1]
     want = [vennik.ASSENT.pixel(x, y) for y in range(12, 20) for x in range(40, 80)]
-    want = [(r << 16) | (g << 8) | b for r, g, b in want]
     rows = []
     balloon_hwnd = v.balloon()["hwnd"]
     observer = desk.start(observer_exe, "watch", v.mascot()["hwnd"], 8 * count + 10, name="bench-observer")
     wait_for("the observer", lambda: observer.events(), timeout=20)
     for i in range(count):
-        empty = screen.box(*mbox)
+        empty = screen.grab(*mbox).pixels()
         dialog = vennik.start_dialog(desk, "msgbox", "okcancel", "--caption", f"timeline {i}", "--text", "続けますか?",
                                      name=f"bench-timeline-{i}")
         seen = {}
         deadline = time.monotonic() + 25
         while time.monotonic() < deadline:
             now = raw_ms()
-            on = screen.box(*mbox) != empty
+            on = screen.grab(*mbox).pixels() != empty
             if on and "mascot" not in seen:
                 seen["mascot"] = now
             if "mascot" in seen and "assent" not in seen:
-                got = screen.box(px + 40, py + 12, 40, 8)
+                got = screen.grab(px + 40, py + 12, 40, 8).pixels()
                 if sum(a == b for a, b in zip(got, want)) >= 0.9 * len(want):
                     seen["assent"] = now
             if "mascot" in seen and not on:
@@ -520,7 +468,7 @@ def main():
     args = ap.parse_args()
 
     desk = driver.Desktop()
-    screen = Screen(desk.display)
+    screen = xscreen.Screen(desk.display)
     tray = Tray(desk, screen)
     if args.timeline:
         v = vennik.Vennik(desk, "bench-timeline")

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
+#include "platform/vcl/Handles.h"
 #include "platform/vcl/UtilityWindow.h"
 
 namespace vcl {
@@ -88,20 +89,6 @@ void TMenuItem::Click() {
 
 namespace {
 
-class MenuHandle {
-public:
-    MenuHandle() : menu_(plat::CreatePopupMenu()) {
-        if (menu_ == plat::kNoMenu) throw EOutOfResources("Out of system resources");
-    }
-    ~MenuHandle() { plat::DestroyMenu(menu_); }
-    MenuHandle(const MenuHandle&) = delete;
-    MenuHandle& operator=(const MenuHandle&) = delete;
-    plat::Hmenu Get() const { return menu_; }
-
-private:
-    plat::Hmenu menu_;
-};
-
 // The live popup menus and the hidden window that owns them while they show.
 // Made with the first menu's first popup and gone with the last menu, so that
 // a choice or a message posted after a menu has closed still finds it.
@@ -114,19 +101,15 @@ public:
     void Add(TPopupMenu* menu) { menus_.push_back(menu); }
     void Remove(TPopupMenu* menu) {
         std::erase(menus_, menu);
-        if (menus_.empty() && window_ != plat::kNoWindow) {
-            const plat::Hwnd window = window_;
-            window_ = plat::kNoWindow;
-            DeallocateHWnd(window);
-        }
+        if (menus_.empty()) window_.Reset();
     }
     plat::Hwnd Window() {
-        if (window_ == plat::kNoWindow) {
-            window_ = AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+        if (!window_) {
+            window_.Reset(AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
                 return WndProc(msg, wParam, lParam);
-            });
+            }));
         }
-        return window_;
+        return window_.Get();
     }
 
 private:
@@ -146,11 +129,11 @@ private:
             }
             return 0;  // the item went while the command waited in the queue
         }
-        return plat::DefWindowProcA(window_, msg, wParam, lParam);
+        return plat::DefWindowProcA(window_.Get(), msg, wParam, lParam);
     }
 
     std::vector<TPopupMenu*> menus_;
-    plat::Hwnd window_{};
+    TOwnedUtilityWindow window_;
 };
 
 }  // namespace
@@ -171,7 +154,8 @@ TMenuItem* TPopupMenu::FindCommand(std::uint16_t command) const {
 void TPopupMenu::Popup(int X, int Y) {
     const plat::Hwnd owner = PopupList::Get().Window();
     {
-        MenuHandle menu;
+        TOwnedMenu menu(plat::CreatePopupMenu());
+        if (!menu) throw EOutOfResources("Out of system resources");
         for (int i = 0; i < items_->Count(); ++i) {
             const TMenuItem* item = items_->Items(i);
             plat::AppendMenuUtf8(menu.Get(), item->Command(), item->Caption());

@@ -15,9 +15,9 @@ constexpr std::uintptr_t kTimerId = 1;
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
     // Not armed yet: there is no OnTimer.
-    window_ = AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+    window_.Reset(AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
         return WndProc(msg, wParam, lParam);
-    });
+    }));
 }
 
 TTimer::~TTimer() {
@@ -25,7 +25,7 @@ TTimer::~TTimer() {
     // Stopped before its window goes, so no tick finds the window gone.
     armed_ = false;
     ReleaseSystemTimer();
-    DeallocateHWnd(window_);
+    window_.Reset();
 }
 
 void TTimer::SetInterval(std::uint32_t value) {
@@ -49,7 +49,7 @@ void TTimer::UpdateTimer() {
         return;
     }
     // Setting a timer that exists restarts its count and drops a tick it owes.
-    if (plat::SetTimer(window_, kTimerId, interval_) == 0) {
+    if (plat::SetTimer(window_.Get(), kTimerId, interval_) == 0) {
         ReleaseSystemTimer();
         throw EOutOfResources("Not enough timers available");
     }
@@ -58,12 +58,12 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::ReleaseSystemTimer() {
-    if (holdsTimer_) plat::KillTimer(window_, kTimerId);
+    if (holdsTimer_) plat::KillTimer(window_.Get(), kTimerId);
     holdsTimer_ = false;
 }
 
 plat::LResult TTimer::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
-    if (msg != plat::kWmTimer) return plat::DefWindowProcA(window_, msg, wParam, lParam);
+    if (msg != plat::kWmTimer) return plat::DefWindowProcA(window_.Get(), msg, wParam, lParam);
     // A tick already queued when the timer was stopped is not delivered.
     if (armed_ && wParam == kTimerId) Tick();
     return 0;

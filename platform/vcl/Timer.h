@@ -21,6 +21,7 @@
 
 #include "platform/Platform.h"
 #include "platform/vcl/Component.h"
+#include "platform/vcl/Handles.h"
 #include "platform/vcl/Events.h"
 
 namespace vcl {
@@ -72,7 +73,7 @@ private:
     bool holdsTimer_ = false;  // the system timer exists (also while OnTimer runs stopped)
     bool inTick_ = false;      // OnTimer runs
     bool* destroyedInTick_ = nullptr;  // set when the timer is freed by its own OnTimer
-    plat::Hwnd window_{};
+    TOwnedUtilityWindow window_;
 };
 
 }  // namespace vcl

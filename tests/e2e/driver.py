@@ -287,10 +287,21 @@ class TrayIcons:
         left, top, right, bottom = self.rect
         return left, top, right - left, bottom - top
 
+    def area_for(self, slot):
+        """The smallest box that holds a slot and the point the taskbar's colour is read
+        at: all that pixels() and shown() look at, for a grab that must be quick."""
+        x, y, w, h = self.box(slot)
+        fx, fy = self._face_point()
+        left, top = min(x, fx), min(y, fy)
+        return left, top, max(x + w, fx + 1) - left, max(y + h, fy + 1) - top
+
+    def _face_point(self):
+        left, top, right, _ = self.rect
+        return (left + right) // 2, top + 10
+
     def pixels(self, picture, slot):
         """How many pixels of a slot differ from the taskbar's own colour."""
-        left, top, right, _ = self.rect
-        face = picture.pixel((left + right) // 2, top + 10)
+        face = picture.pixel(*self._face_point())
         x0, y0, w, h = self.box(slot)
         return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if picture.pixel(x, y) != face)
 

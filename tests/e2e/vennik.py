@@ -84,10 +84,15 @@ def picture_match(shot, origin, bitmap, background=None):
 class Vennik:
     """One running Vennik.exe and the handles of its windows."""
 
-    def __init__(self, desk, name):
+    def __init__(self, desk, name=None, program=None):
+        """Starts Vennik.exe and waits until it is up; or takes one started elsewhere
+        (`program`, a driver.Program), as the bench does to time the start itself."""
+        self.desk = desk
+        if program is not None:
+            self.app = program
+            return
         if not VENNIK_EXE:
             raise AssertionError("VENNIK_EXE is not set")
-        self.desk = desk
         self.app = desk.start(VENNIK_EXE, name=f"vennik-{name}")
         try:
             desk.find(caption="Vennik", image=self.app.image, timeout=20)

@@ -84,6 +84,11 @@ class Frame:
         p = self._row(y, x, x + 1)
         return (p[2], p[1], p[0]) if p else None
 
+    def pixels(self):
+        """Every pixel of the frame as (r, g, b), row by row."""
+        return [self.pixel(x, y) for y in range(self.top, self.top + self.height)
+                for x in range(self.left, self.left + self.width)]
+
     def differs(self, other, rect, step=3):
         """The share of the pixels of rect (left, top, w, h), sampled every `step`, that
         differ between this frame and `other`."""
