@@ -56,11 +56,25 @@ TkqsTaskBarInfo::TkqsTaskBarInfo(vcl::TComponent* AOwner)
     SetWindowStyleBits(FBarWnd, plat::kGwlStyle, plat::kWsMaximizeBox | plat::kWsMinimizeBox | plat::kWsSysMenu, 0,
                        plat::kSwpHideWindow);
     SetWindowStyleBits(FBarWnd, plat::kGwlExStyle, plat::kWsExAppWindow, plat::kWsExToolWindow, 0);
-    // Registered only to hear the shell's notifications.
+    // The hidden window is a top-level one, so the shell's broadcast reaches it.
+    FTaskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated");
+    RegisterAppBar();
+    UpdateBarInfo();
+}
+
+// Registered only to hear the shell's notifications.
+void TkqsTaskBarInfo::RegisterAppBar() {
     plat::AppBarRecord data = AppBarRecordFor(FBarWnd);
     data.uCallbackMessage = BarCallbackMessage;
     plat::SHAppBarMessage(plat::kAbmNew, &data);
-    UpdateBarInfo();
+}
+
+// A new shell knows nothing of the old one's registrations, and its taskbar is
+// a new window, perhaps elsewhere: register again, find it, and tell the owner.
+void TkqsTaskBarInfo::ShellRestarted() {
+    RegisterAppBar();
+    SetWindowName(FWindowName);
+    DoBarChange();
 }
 
 // The shell forgets the window before it goes, then the window goes.
@@ -113,6 +127,10 @@ void TkqsTaskBarInfo::DoBarChange() {
 }
 
 plat::LResult TkqsTaskBarInfo::BarWndProc(plat::Msg Msg, plat::WParam WParam, plat::LParam LParam) {
+    if (Msg == FTaskbarCreated && FTaskbarCreated != 0) {
+        ShellRestarted();
+        return 0;
+    }
     if (Msg != BarCallbackMessage) return plat::DefWindowProcA(FBarWnd, Msg, WParam, LParam);
     if (WParam == plat::kAbnStateChange || WParam == plat::kAbnPosChanged) DoBarChange();
     return 1;

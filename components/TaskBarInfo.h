@@ -5,8 +5,10 @@
 // bar, only to hear the shell's notifications: it never asks for an edge or a
 // position and never reserves screen space. The values are read when the
 // component is made and at every state-change or position-change notification;
-// OnBarChange fires only for those notifications. Values the component
-// computes accept an assignment and ignore it.
+// OnBarChange fires only for those notifications and when a restarted shell
+// announces itself ("TaskbarCreated"): the component then registers with the
+// new shell and finds its taskbar again. Values the component computes accept
+// an assignment and ignore it.
 //
 // Also here: TkqsBarPosition, TkqsBarRect and SetWindowStyleBits.
 #pragma once
@@ -104,6 +106,10 @@ private:
     bool FBarHidden = false;
     TkqsBarPosition FBarPosition = abeBottom;
     plat::Hwnd FBarWnd{};
+    plat::Msg FTaskbarCreated = 0;  // 0: the name could not be registered
+
+    void RegisterAppBar();
+    void ShellRestarted();
 
 public:
     // Called after each update a shell notification caused; Sender is the component.

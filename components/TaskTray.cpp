@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/Forms.h"
+#include "platform/vcl/UtilityWindow.h"
 
 static_assert(sizeof(void*) != 4 || sizeof(plat::NotifyIconRecord) == 88,
               "the shell reads the earliest record layout, 88 bytes on 32-bit Windows");
@@ -26,6 +27,8 @@ vcl::TStringList& IconList() {
 
 TNotifyWindow* gNotifyWindow = nullptr;
 bool gInTrayMessage = false;
+
+constexpr std::uintptr_t kReAddTimer = 1;
 
 std::string Decimal(std::int64_t id) { return std::to_string(id); }
 
@@ -85,6 +88,11 @@ TTaskTray::TTaskTray(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), FIconID
 
 TTaskTray::~TTaskTray() {
     DeleteIcon();
+    if (FShellWnd != plat::kNoWindow) {
+        plat::KillTimer(FShellWnd, kReAddTimer);
+        vcl::DeallocateHWnd(FShellWnd);
+        FShellWnd = plat::kNoWindow;
+    }
     const int index = IconList().IndexOfObject(this);
     if (index >= 0) IconList().Delete(index);
     FIcon->OnChange = nullptr;
@@ -113,6 +121,12 @@ void TTaskTray::UpdateIcon() {
         window->SetParent(owner);
         gNotifyWindow = window;
     }
+    if (FShellWnd == plat::kNoWindow) {
+        FTaskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated");
+        FShellWnd = vcl::AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+            return ShellWndProc(msg, wParam, lParam);
+        });
+    }
 
     // Only an add names the window and the message; a modify must not change
     // them, or the shell would no longer find the icon it holds.
@@ -139,6 +153,52 @@ void TTaskTray::DeleteIcon() {
     if (FAdded) plat::Shell_NotifyIconA(plat::kNimDelete, &FIconData);
     FAdded = false;
     FRegistered = false;
+}
+
+plat::LResult TTaskTray::ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::LParam LParam) {
+    if (Msg == FTaskbarCreated && FTaskbarCreated != 0) {
+        ShellRestarted();
+        return 0;
+    }
+    if (Msg == plat::kWmTimer && WParam == kReAddTimer) {
+        TryReAdd();
+        return 0;
+    }
+    return plat::DefWindowProcA(FShellWnd, Msg, WParam, LParam);
+}
+
+// The icon is added anew from the record it was added with: same window,
+// identifier, callback message, icon and tip. The delete before it is for a
+// shell that announces itself but still holds the icon; a new one answers it
+// with a refusal, which changes nothing.
+void TTaskTray::ShellRestarted() {
+    plat::KillTimer(FShellWnd, kReAddTimer);
+    if (FAdded) plat::Shell_NotifyIconA(plat::kNimDelete, &FIconData);
+    FAdded = false;
+    FReAddsLeft = TaskTray::kReAddAttempts;
+    TryReAdd();
+}
+
+void TTaskTray::TryReAdd() {
+    if (!FRegistered || FAdded || FReAddsLeft <= 0) {
+        plat::KillTimer(FShellWnd, kReAddTimer);
+        return;
+    }
+    --FReAddsLeft;
+    try {
+        UpdateIcon();
+        plat::KillTimer(FShellWnd, kReAddTimer);
+    } catch (const vcl::EInvalidOperation&) {
+        const bool firstRefusal = FReAddsLeft == TaskTray::kReAddAttempts - 1;
+        const bool again =
+            FReAddsLeft > 0 && (!firstRefusal || plat::SetTimer(FShellWnd, kReAddTimer, TaskTray::kReAddInterval) != 0);
+        if (!again) {
+            // Given up: said once, in the error box, and the program runs on.
+            plat::KillTimer(FShellWnd, kReAddTimer);
+            FReAddsLeft = 0;
+            throw;
+        }
+    }
 }
 
 void TTaskTray::SetTipString(std::string_view Value) {

@@ -6,6 +6,14 @@
 // The unit keeps a list of the live components by identifier (TrayIconList) and
 // one callback window (NotifyWindow). Errors are vcl::EInvalidOperation with the
 // component's own Japanese texts.
+//
+// A restarted shell has forgotten every icon and says so with the registered
+// message "TaskbarCreated", broadcast to top-level windows. The callback window
+// is a child window and does not hear it, so a component whose icon is in the
+// notification area keeps a hidden top-level window of its own to listen; a
+// registered icon is then added again as it was. A shell that refuses it may
+// still be starting: the add is tried again every kReAddInterval ms, at most
+// kReAddAttempts times in all; only the last refusal is shown.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +81,10 @@ protected:
 private:
     friend class TNotifyWindow;
 
+    plat::LResult ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::LParam LParam);
+    void ShellRestarted();
+    void TryReAdd();
+
     std::string FTipString;
     std::unique_ptr<vcl::TIcon> FIcon;
     int FIconID = 1;
@@ -81,6 +93,9 @@ private:
     plat::NotifyIconRecord FIconData{};
     bool FRegistered = false;
     bool FAdded = false;
+    plat::Hwnd FShellWnd{};          // hears "TaskbarCreated"; made with the first add
+    plat::Msg FTaskbarCreated = 0;   // 0: the name could not be registered
+    int FReAddsLeft = 0;
 };
 
 class TNotifyWindow : public vcl::TWinControl {
@@ -98,6 +113,9 @@ protected:
 namespace TaskTray {
 
 inline constexpr plat::Msg TrayCallbackMessage = plat::kWmUser + 102;  // $0466
+// Adding the icon again after the shell restarted: at once, then on a timer.
+inline constexpr std::uint32_t kReAddInterval = 1000;
+inline constexpr int kReAddAttempts = 31;
 
 // One entry per live TTaskTray, in order of creation: the identifier in
 // decimal, with the component as its object. Lives as long as the program.

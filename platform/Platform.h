@@ -31,6 +31,7 @@ enum class Hbitmap : std::uintptr_t {};
 enum class Hicon : std::uintptr_t {};
 enum class Hmenu : std::uintptr_t {};
 enum class Hdc : std::uintptr_t {};
+enum class Hmutex : std::uintptr_t {};
 
 inline constexpr Hwnd kNoWindow{};
 inline constexpr Hrgn kNoRegion{};
@@ -38,6 +39,7 @@ inline constexpr Hbitmap kNoBitmap{};
 inline constexpr Hicon kNoIcon{};
 inline constexpr Hmenu kNoMenu{};
 inline constexpr Hdc kNoDc{};
+inline constexpr Hmutex kNoMutex{};
 
 // Special insert-after values of SetWindowPos.
 inline constexpr Hwnd kHwndTop{0};
@@ -229,6 +231,10 @@ struct Message {
     Point pt{};
 };
 
+// The number of a message known by name to every program of the session, the
+// same for the same name (letter case aside); 0xC000 to 0xFFFF, 0 on failure.
+Msg RegisterWindowMessageA(const char* name);
+
 bool PostMessageA(Hwnd, Msg, WParam, LParam);
 LResult SendMessageA(Hwnd, Msg, WParam, LParam);
 inline constexpr std::uint32_t kSmtoNormal = 0x0000;
@@ -375,6 +381,11 @@ std::uint32_t GetCurrentProcessId();
 // The id of the thread that made the window, 0 for an invalid window; the id of
 // its process goes to *processId when processId is not null.
 std::uint32_t GetWindowThreadProcessId(Hwnd, std::uint32_t* processId);
+// A mutex known by name to every program of the session ("Local\\..."): made,
+// or opened when it is there already, which *alreadyExisted tells. Nobody owns
+// it; it lives while a handle to it is open. 0 on failure.
+Hmutex CreateMutexA(const char* name, bool* alreadyExisted);
+bool CloseHandle(Hmutex);
 
 // ---------------------------------------------------------------- input and screen
 bool GetCursorPos(Point* out);

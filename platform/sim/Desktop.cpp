@@ -174,6 +174,20 @@ ProgramId Desktop::AddProgram(std::string name) {
     return id;
 }
 
+void Desktop::RunAs(ProgramId program, const std::function<void()>& fn) {
+    if (program == kOurProgram || !state_->programs.contains(program)) {
+        throw Error("RunAs: " + std::to_string(program) + " is not another program made with AddProgram");
+    }
+    ProgramId saved = state_->current;
+    state_->current = program;
+    struct Restore {
+        State& s;
+        ProgramId p;
+        ~Restore() { s.current = p; }
+    } restore{*state_, saved};
+    fn();
+}
+
 void Desktop::SetHung(ProgramId program, bool hung) { state_->programs[program].hung = hung; }
 
 ProgramId Desktop::ProgramOf(plat::Hwnd hwnd) const {
@@ -435,6 +449,7 @@ HandleCounts Desktop::Live() const {
     c.icons = static_cast<int>(s.icons.size());
     c.menus = static_cast<int>(s.menus.size());
     c.timers = static_cast<int>(s.timers.size());
+    for (const auto& [raw, k] : s.kernelObjects) c.kernelObjects += k.program == kOurProgram ? 1 : 0;
     return c;
 }
 
@@ -494,6 +509,21 @@ void Desktop::NotifyAppBars(plat::WParam notification) {
     // Differs from Windows: the shell's send runs at once, not when our program next pumps.
     for (AppBar bar : std::vector<AppBar>(s.appBars)) {
         if (s.Find(bar.hwnd)) s.Send(bar.hwnd, bar.callbackMessage, notification, 0);
+    }
+}
+
+void Desktop::RestartShell() {
+    State& s = *state_;
+    RemoveTaskbar();
+    s.trayIcons.clear();
+    s.appBars.clear();
+    s.CreateTaskbar();
+    ProgramId saved = s.current;
+    s.current = kShellProgram;
+    const plat::Msg created = plat::RegisterWindowMessageA("TaskbarCreated");
+    s.current = saved;
+    for (plat::Hwnd h : std::vector<plat::Hwnd>(s.topLevel)) {
+        if (h != s.taskbar) s.Post(h, created, 0, 0);
     }
 }
 

@@ -241,6 +241,7 @@ struct HandleCounts {
     int icons = 0;
     int menus = 0;
     int timers = 0;
+    int kernelObjects = 0;  // open handles of named objects (mutexes)
     friend bool operator==(const HandleCounts&, const HandleCounts&) = default;
 };
 
@@ -280,6 +281,10 @@ public:
 
     // ------------------------------------------------------------ other programs
     ProgramId AddProgram(std::string name);      // a program other than ours
+    // Runs fn as code of that program: its plat:: calls act for it (the named
+    // objects it opens are its own; what it posts comes from it). It must not
+    // wait for messages: only our program has a message loop here.
+    void RunAs(ProgramId program, const std::function<void()>& fn);
     void SetHung(ProgramId program, bool hung);  // a hung program handles nothing; sends to it time out or throw
     ProgramId ProgramOf(plat::Hwnd hwnd) const;  // -1 for an invalid window
     plat::Hwnd CreateWindowFor(ProgramId program, const WindowSpec& spec);  // 0 when Windows would fail
@@ -379,6 +384,11 @@ public:
     const std::vector<AppBar>& AppBars() const;              // registrations, in order of ABM_NEW
     const std::vector<AppBarCall>& AppBarCalls() const;
     void NotifyAppBars(plat::WParam notification);           // sends each registered callback (lParam 0)
+    // The shell ends and starts again: its icons and app-bar registrations are
+    // forgotten, the taskbar window is made anew (a new handle; the rect and
+    // state of SetTaskbar), and the registered message "TaskbarCreated" is
+    // posted to every top-level window, as the shell's broadcast reaches them.
+    void RestartShell();
     std::vector<TrayIcon> TrayIcons() const;                 // in order of NIM_ADD
     const std::vector<TrayCall>& TrayCalls() const;
 

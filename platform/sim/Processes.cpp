@@ -1,4 +1,5 @@
-// Processes.cpp: process and thread ids of the simulated programs.
+// Processes.cpp: process and thread ids of the simulated programs, and the
+// session's named objects.
 //
 // Every program is one process with one GUI thread. The ids are derived from
 // the program, so they are stable for the desktop's life and never 0; like
@@ -23,6 +24,29 @@ std::uint32_t GetWindowThreadProcessId(Hwnd hwnd, std::uint32_t* processId) {
     const sim::Window* w = S().Find(hwnd);
     if (processId != nullptr) *processId = w ? sim::ProcessIdOf(w->program) : 0;
     return w ? sim::ThreadIdOf(w->program) : 0;
+}
+
+// Named objects live while any program holds a handle to them; a name is
+// found by every program of the desktop (one session).
+Hmutex CreateMutexA(const char* name, bool* alreadyExisted) {
+    auto& s = S();
+    const std::string key = name ? name : "";
+    bool existed = false;
+    if (!key.empty()) {
+        for (const auto& [raw, object] : s.kernelObjects) existed = existed || object.name == key;
+    }
+    if (alreadyExisted != nullptr) *alreadyExisted = existed;
+    Hmutex h{sim::NewHandle()};
+    s.kernelObjects[Raw(h)] = sim::KernelObject{key, s.current};
+    return h;
+}
+
+bool CloseHandle(Hmutex h) {
+    auto& s = S();
+    auto it = s.kernelObjects.find(Raw(h));
+    if (it == s.kernelObjects.end() || it->second.program != s.current) return false;
+    s.kernelObjects.erase(it);
+    return true;
 }
 
 }  // namespace plat

@@ -198,6 +198,20 @@ namespace plat {
 
 using sim::S;
 
+// Differs from Windows: upper-casing covers ASCII letters only.
+Msg RegisterWindowMessageA(const char* name) {
+    if (!name || !*name) return 0;
+    auto& table = S().registeredMessages;
+    const std::string key = sim::Upper(name);
+    auto found = table.find(key);
+    if (found != table.end()) return found->second;
+    constexpr Msg kFirst = 0xC000;
+    if (table.size() > 0xFFFF - kFirst) return 0;
+    const Msg number = kFirst + static_cast<Msg>(table.size());
+    table.emplace(key, number);
+    return number;
+}
+
 bool PostMessageA(Hwnd h, Msg m, WParam w, LParam l) { return S().Post(h, m, w, l); }
 
 LResult SendMessageA(Hwnd h, Msg m, WParam w, LParam l) { return S().Send(h, m, w, l); }

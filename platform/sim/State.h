@@ -99,6 +99,11 @@ struct MenuObj {
     std::vector<MenuItem> items;
 };
 
+struct KernelObject {
+    std::string name;  // "" for an unnamed one
+    ProgramId program = kOurProgram;  // whose handle it is
+};
+
 struct IconObj {
     int width = 0;
     int height = 0;
@@ -120,6 +125,7 @@ public:
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<plat::Hwnd> topLevel;  // z-order, top first
     std::map<std::string, plat::WndProc> classes;  // upper-cased names
+    std::map<std::string, plat::Msg> registeredMessages;  // upper-cased names
     std::map<ProgramId, Program> programs;
     std::vector<Timer> timers;
     std::map<std::uintptr_t, Bitmap> bitmaps;
@@ -127,6 +133,7 @@ public:
     std::map<std::uintptr_t, RegionObj> regions;
     std::map<std::uintptr_t, MenuObj> menus;
     std::map<std::uintptr_t, IconObj> icons;
+    std::map<std::uintptr_t, KernelObject> kernelObjects;  // open handles of every program
     plat::Hbitmap stockBitmap{};
     plat::Hwnd foreground{};
     ProgramId current = kOurProgram;  // whose code is running

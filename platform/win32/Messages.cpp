@@ -2,6 +2,8 @@
 #include "platform/win32/Win32Convert.h"
 
 namespace plat {
+
+Msg RegisterWindowMessageA(const char* name) { return static_cast<Msg>(::RegisterWindowMessageA(name)); }
 namespace {
 
 using win32::FromNative;

@@ -12,4 +12,13 @@ std::uint32_t GetWindowThreadProcessId(Hwnd hwnd, std::uint32_t* processId) {
     return static_cast<std::uint32_t>(thread);
 }
 
+Hmutex CreateMutexA(const char* name, bool* alreadyExisted) {
+    HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name);
+    const bool existed = mutex != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS;
+    if (alreadyExisted != nullptr) *alreadyExisted = existed;
+    return win32::FromNative<Hmutex>(mutex);
+}
+
+bool CloseHandle(Hmutex mutex) { return ::CloseHandle(reinterpret_cast<HANDLE>(Raw(mutex))) != FALSE; }
+
 }  // namespace plat

@@ -160,5 +160,25 @@ TEST_F(MessageContract, SettingADueTimerAgainDropsTheTickItOwed) {
     KillTimer(w, 1);
 }
 
+// What a restarted shell broadcasts, and what one start of Vennik tells another.
+TEST_F(MessageContract, ARegisteredMessageHasOneNumberForItsNameAndArrivesLikeAnyOther) {
+    const Msg created = RegisterWindowMessageA("TaskbarCreated");
+    EXPECT_GE(created, 0xC000u);
+    EXPECT_LE(created, 0xFFFFu);
+    EXPECT_EQ(RegisterWindowMessageA("TaskbarCreated"), created);
+    EXPECT_EQ(RegisterWindowMessageA("TASKBARCREATED"), created) << "names are compared without letter case";
+    const Msg other = RegisterWindowMessageA("VennikContractMessage");
+    EXPECT_GE(other, 0xC000u);
+    EXPECT_NE(other, created);
+    EXPECT_EQ(RegisterWindowMessageA(""), 0u);
+
+    const Hwnd w = MakeWindow();
+    EXPECT_TRUE(PostMessageA(w, other, 7, 8));
+    Pump();
+    ASSERT_EQ(LoggedMessages(w), std::vector<Msg>{other});
+    EXPECT_EQ(Log().back().wParam, 7u);
+    EXPECT_EQ(Log().back().lParam, 8);
+}
+
 }  // namespace
 }  // namespace contract

@@ -1,4 +1,6 @@
 // Processes: our own id, and whose a window is.
+#include <string>
+
 #include "tests/contract/ContractFixture.h"
 
 namespace contract {
@@ -42,6 +44,33 @@ TEST_F(ProcessContract, TheShellsTaskbarBelongsToAnotherProcess) {
     EXPECT_NE(process, 0u);
     EXPECT_NE(process, GetCurrentProcessId());
     EXPECT_NE(thread, GetWindowThreadProcessId(MakeWindow(), nullptr));
+}
+
+// What keeps Vennik to one per session: a named mutex.
+TEST_F(ProcessContract, ANamedMutexIsFoundByItsNameUntilItsLastHandleCloses) {
+    const std::string name = "Local\\VennikContract." + std::to_string(GetCurrentProcessId());
+    bool existed = true;
+    const Hmutex first = CreateMutexA(name.c_str(), &existed);
+    ASSERT_NE(first, kNoMutex);
+    EXPECT_FALSE(existed);
+    const Hmutex second = CreateMutexA(name.c_str(), &existed);
+    ASSERT_NE(second, kNoMutex);
+    EXPECT_TRUE(existed);
+    EXPECT_NE(second, first);
+    const Hmutex unnamed = CreateMutexA(nullptr, &existed);
+    ASSERT_NE(unnamed, kNoMutex);
+    EXPECT_FALSE(existed);
+    EXPECT_TRUE(CloseHandle(unnamed));
+    EXPECT_TRUE(CloseHandle(first));
+    const Hmutex third = CreateMutexA(name.c_str(), &existed);
+    ASSERT_NE(third, kNoMutex);
+    EXPECT_TRUE(existed) << "one handle still holds it";
+    EXPECT_TRUE(CloseHandle(second));
+    EXPECT_TRUE(CloseHandle(third));
+    const Hmutex fresh = CreateMutexA(name.c_str(), &existed);
+    ASSERT_NE(fresh, kNoMutex);
+    EXPECT_FALSE(existed) << "gone with its last handle";
+    EXPECT_TRUE(CloseHandle(fresh));
 }
 
 }  // namespace

@@ -18,6 +18,6 @@ namespace sim {
 inline void PrintTo(const HandleCounts& c, std::ostream* os) {
     *os << "{windows " << c.windows << ", regions " << c.regions << ", windowRegions " << c.windowRegions
         << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs << ", icons " << c.icons << ", menus " << c.menus
-        << ", timers " << c.timers << "}";
+        << ", timers " << c.timers << ", kernelObjects " << c.kernelObjects << "}";
 }
 }  // namespace sim

@@ -19,6 +19,9 @@
 //   winprobe movetray X Y W H               moves the taskbar window
 //   winprobe move HWND X Y                  moves a window (keeps its size, z-order and activation)
 //   winprobe menu HWND                      the items of a popup menu window ("#32768")
+//   winprobe traydelete HWND UID            takes an icon out of the notification area
+//   winprobe broadcast NAME                 posts the registered message NAME to every
+//                                           top-level window (as a restarted shell does)
 #include "Describe.h"
 #include "Json.h"
 
@@ -262,6 +265,26 @@ int TrayIcon(const Args& args) {
   return 0;
 }
 
+// What a restarted shell does: forgets an icon (any program may delete it by its
+// window and identifier) and broadcasts its registered message.
+int TrayDelete(const Args& args) {
+  if (args.size() < 4) return Error("usage: traydelete HWND UID"), 2;
+  NOTIFYICONDATAW nid{};
+  nid.cbSize = sizeof nid;
+  nid.hWnd = Handle(args[2]);
+  nid.uID = UINT(Number(args[3]));
+  JsonLine().flag("ok", Shell_NotifyIconW(NIM_DELETE, &nid) != FALSE).print();
+  return 0;
+}
+
+int Broadcast(const Args& args) {
+  if (args.size() < 3) return Error("usage: broadcast NAME"), 2;
+  const UINT msg = RegisterWindowMessageW(args[2].c_str());
+  const BOOL ok = msg != 0 && PostMessageW(HWND_BROADCAST, msg, 0, 0);
+  JsonLine().flag("ok", ok != FALSE).num("message", msg).print();
+  return 0;
+}
+
 int TaskbarPos() {
   APPBARDATA abd{};
   abd.cbSize = sizeof abd;
@@ -374,6 +397,8 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"appbar") return AppBar(args);
   if (cmd == L"movetray") return MoveTray(args);
   if (cmd == L"menu") return Menu(args);
+  if (cmd == L"traydelete") return TrayDelete(args);
+  if (cmd == L"broadcast") return Broadcast(args);
   if (cmd == L"move") return Move(args);
   Error("unknown command; see the head of winprobe.cpp");
   return 2;

@@ -1,0 +1,69 @@
+// SingleInstance.cpp: the session's mutex and the running Vennik's ear.
+#include "app/SingleInstance.h"
+
+#include <exception>
+#include <utility>
+
+#include "platform/vcl/Application.h"
+
+namespace single_instance {
+namespace {
+
+// A second start that finds the mutex taken but no window yet (the first is
+// still starting, or just ending) looks again this often, this many times.
+constexpr int kAttempts = 20;
+constexpr std::uint32_t kRetryMs = 100;
+
+TInstanceWindow* gWindow = nullptr;
+
+}  // namespace
+
+TInstanceLock::~TInstanceLock() {
+    if (mutex_ != plat::kNoMutex) plat::CloseHandle(mutex_);
+}
+
+bool TInstanceLock::Acquire() {
+    const plat::Msg show = plat::RegisterWindowMessageA(kShowYourselfMessage);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        bool existed = false;
+        mutex_ = plat::CreateMutexA(kMutexName, &existed);
+        // Without the mutex nothing can be told: better two Venniks than none.
+        if (mutex_ == plat::kNoMutex || !existed) return true;
+        plat::CloseHandle(mutex_);
+        mutex_ = plat::kNoMutex;
+        const plat::Hwnd running = plat::FindWindowA(kWindowClass, nullptr);
+        if (running != plat::kNoWindow && show != 0 && plat::PostMessageA(running, show, 0, 0)) return false;
+        // Nothing is in this start's queue: the wait is a pause.
+        plat::WaitForMessage(kRetryMs);
+    }
+    return false;
+}
+
+TInstanceWindow::TInstanceWindow(std::function<void()> onShow)
+    : onShow_(std::move(onShow)), showMessage_(plat::RegisterWindowMessageA(kShowYourselfMessage)) {
+    plat::RegisterWindowClass(kWindowClass, &TInstanceWindow::WndProc);
+    gWindow = this;
+    // Top-level and never shown: found by its class, no taskbar button.
+    hwnd_ = plat::CreateWindowUtf8(plat::kWsExToolWindow, kWindowClass, "", plat::kWsPopup, 0, 0, 0, 0,
+                                   plat::kNoWindow, nullptr);
+}
+
+TInstanceWindow::~TInstanceWindow() {
+    if (hwnd_ != plat::kNoWindow) plat::DestroyWindow(hwnd_);
+    gWindow = nullptr;
+}
+
+plat::LResult TInstanceWindow::WndProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+    if (gWindow != nullptr && msg == gWindow->showMessage_ && gWindow->showMessage_ != 0) {
+        // Handled as a menu command is: a failure is shown and the program runs on.
+        try {
+            if (gWindow->onShow_) gWindow->onShow_();
+        } catch (const std::exception&) {
+            vcl::Application->HandleException(nullptr);
+        }
+        return 0;
+    }
+    return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+}  // namespace single_instance
