@@ -174,9 +174,9 @@ ProgramId Desktop::AddProgram(std::string name) {
     return id;
 }
 
-void Desktop::RunAs(ProgramId program, const std::function<void()>& fn) {
+void Desktop::ActAs(ProgramId program, const std::function<void()>& fn) {
     if (program == kOurProgram || !state_->programs.contains(program)) {
-        throw Error("RunAs: " + std::to_string(program) + " is not another program made with AddProgram");
+        throw Error("ActAs: " + std::to_string(program) + " is not another program made with AddProgram");
     }
     ProgramId saved = state_->current;
     state_->current = program;

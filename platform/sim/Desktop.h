@@ -284,7 +284,7 @@ public:
     // Runs fn as code of that program: its plat:: calls act for it (the named
     // objects it opens are its own; what it posts comes from it). It must not
     // wait for messages: only our program has a message loop here.
-    void RunAs(ProgramId program, const std::function<void()>& fn);
+    void ActAs(ProgramId program, const std::function<void()>& fn);
     void SetHung(ProgramId program, bool hung);  // a hung program handles nothing; sends to it time out or throw
     ProgramId ProgramOf(plat::Hwnd hwnd) const;  // -1 for an invalid window
     plat::Hwnd CreateWindowFor(ProgramId program, const WindowSpec& spec);  // 0 when Windows would fail

@@ -13,7 +13,7 @@ protected:
     // for) the window it listens with, recording what it receives.
     void FirstHoldsTheMutex() {
         first = desktop.AddProgram("Vennik.exe (first)");
-        desktop.RunAs(first, [&] { firstMutex = plat::CreateMutexA(single_instance::kMutexName, nullptr); });
+        desktop.ActAs(first, [&] { firstMutex = plat::CreateMutexA(single_instance::kMutexName, nullptr); });
     }
     void FirstOpensItsWindow() {
         sim::WindowSpec spec;
@@ -22,7 +22,7 @@ protected:
         firstWindow = desktop.CreateWindowFor(first, spec);
     }
     void FirstEnds() {
-        desktop.RunAs(first, [&] { EXPECT_TRUE(plat::CloseHandle(firstMutex)); });
+        desktop.ActAs(first, [&] { EXPECT_TRUE(plat::CloseHandle(firstMutex)); });
         if (firstWindow != plat::kNoWindow) desktop.Destroy(firstWindow);
     }
     // What the first received, once it has handled its queue.
@@ -75,7 +75,7 @@ TEST_F(SingleInstanceTest, TheRunningVennikShowsItsAboutPictureWhenAnotherStartA
     constexpr std::uint32_t kSecondStart = kStart + 500;
     bool secondRuns = true;
     desktop.At(kSecondStart, [&] {
-        desktop.RunAs(second, [&] {
+        desktop.ActAs(second, [&] {
             single_instance::TInstanceLock lock;
             secondRuns = lock.Acquire();
         });
