@@ -1,37 +1,29 @@
-// ButtonSearch.cpp: the tables, the caption match and the search.
+// ButtonSearch.cpp: the caption match, the search and the ignore lists.
 #include "app/ButtonSearch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> ConvertPatterns() {
-    std::vector<std::string> out;
-    for (const char* pattern : AssentCaptions) {
-        std::string ansi;
-        // A stand-in character would match captions the pattern never meant.
-        if (plat::Utf8ToAnsi(pattern, &ansi) && !ansi.empty()) out.push_back(std::move(ansi));
-    }
-    return out;
+// The text of a window in upper case, at most capacity - 1 bytes; empty when
+// it cannot be read.
+std::string UpperText(plat::Hwnd window, int capacity) {
+    std::vector<char> buffer(static_cast<std::size_t>(capacity), '\0');
+    const int length = plat::GetWindowTextA(window, buffer.data(), capacity);
+    if (length <= 0) return {};
+    plat::CharUpperBuffA(buffer.data(), static_cast<std::uint32_t>(length));
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
-// The caption of a window in upper case, at most kCaptionBufferSize - 1 bytes;
-// empty when it cannot be read.
-std::string UpperCaption(plat::Hwnd window) {
-    char buffer[kCaptionBufferSize] = {};
-    const int length = plat::GetWindowTextA(window, buffer, kCaptionBufferSize);
-    if (length <= 0) return {};
-    plat::CharUpperBuffA(buffer, static_cast<std::uint32_t>(length));
-    return std::string(buffer, static_cast<std::size_t>(length));
-}
+// A title is read whole (up to a limit no real title reaches), not cut at a
+// caption's 255 bytes: an ignored word at its end must still count.
+constexpr int kLongestTitle = 4096;
 
 }  // namespace
 
-std::span<const std::string> AnsiAssentCaptions() {
-    static const std::vector<std::string> patterns = ConvertPatterns();
-    return patterns;
-}
+std::span<const std::string> AnsiAssentCaptions() { return BuiltInWatchSettings().words; }
 
 bool ContainsAtCharBoundary(std::string_view text, std::string_view pattern) {
     if (pattern.empty()) return false;
@@ -42,16 +34,38 @@ bool ContainsAtCharBoundary(std::string_view text, std::string_view pattern) {
     return false;
 }
 
-plat::Hwnd FindAssentButton(plat::Hwnd parent) {
-    const auto patterns = AnsiAssentCaptions();
-    for (const char* className : ButtonClasses) {
-        for (const std::string& pattern : patterns) {
-            plat::Hwnd window = plat::FindWindowExA(parent, plat::kNoWindow, className, nullptr);
+plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings) {
+    for (const std::string& className : settings.buttonClasses) {
+        for (const std::string& pattern : settings.words) {
+            plat::Hwnd window = plat::FindWindowExA(parent, plat::kNoWindow, className.c_str(), nullptr);
             while (window != plat::kNoWindow) {
-                if (ContainsAtCharBoundary(UpperCaption(window), pattern)) return window;
-                window = plat::FindWindowExA(parent, window, className, nullptr);
+                if (ContainsAtCharBoundary(UpperText(window, kCaptionBufferSize), pattern)) return window;
+                window = plat::FindWindowExA(parent, window, className.c_str(), nullptr);
             }
         }
     }
     return plat::kNoWindow;
+}
+
+bool ProgramListed(std::string_view programPathUtf8, const std::vector<std::string>& names) {
+    const std::size_t slash = programPathUtf8.find_last_of("\\/");
+    std::string name(slash == std::string_view::npos ? programPathUtf8 : programPathUtf8.substr(slash + 1));
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Leave LeaveAlone(plat::Hwnd window, const WatchSettings& settings) {
+    if (window == plat::kNoWindow) return Leave::kNo;
+    if (!settings.ignoreTitles.empty()) {
+        const std::string title = UpperText(window, kLongestTitle);
+        for (const std::string& pattern : settings.ignoreTitles) {
+            if (ContainsAtCharBoundary(title, pattern)) return Leave::kTitle;
+        }
+    }
+    if (!settings.ignorePrograms.empty()) {
+        (void)window;  // the program behind the window: joins with the process seam
+    }
+    return Leave::kNo;
 }

@@ -1,28 +1,24 @@
-// ButtonSearch.h: which button of a window the watcher presses.
+// ButtonSearch.h: which button of a window the watcher presses, and which
+// foreground windows it leaves alone.
 //
-// The tables are built in; their order is the order of search. Captions of
-// other programs are ANSI text of the system's code page, so the patterns are
-// converted to that code page once, on first use; a pattern the code page
-// cannot represent is dropped and never matches.
+// The lists come from WatchSettings: built in, or from the settings file.
+// Whatever they say, the search only ever returns a direct child of the
+// window it is given.
 #pragma once
 
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "app/WatchSettings.h"
 #include "platform/Platform.h"
-
-// Window classes of push buttons.
-inline constexpr const char* ButtonClasses[] = {"TButton", "Button"};
-// Caption patterns, UTF-8; all upper case or caseless.
-inline constexpr const char* AssentCaptions[] = {"OK", "YES", "はい"};
 
 // A caption takes part in the match with at most this many bytes (the rest of
 // a 256-byte buffer holds the terminating zero).
 inline constexpr int kCaptionBufferSize = 256;
 
-// The patterns of AssentCaptions in the ANSI code page, in table order, without
-// those the code page cannot represent.
+// The built-in patterns in the ANSI code page, in table order, without those
+// the code page cannot represent.
 std::span<const std::string> AnsiAssentCaptions();
 
 // True when `pattern` occurs in `text` beginning at a character boundary: an
@@ -31,7 +27,23 @@ std::span<const std::string> AnsiAssentCaptions();
 bool ContainsAtCharBoundary(std::string_view text, std::string_view pattern);
 
 // The first direct child of `parent` (0: the desktop, so top-level windows)
-// whose class is one of ButtonClasses and whose upper-cased caption contains
-// one of the patterns; classes outrank patterns, and within one class and
-// pattern the children come in z-order. kNoWindow when there is none.
-plat::Hwnd FindAssentButton(plat::Hwnd parent);
+// whose class is one of the button classes and whose upper-cased caption
+// contains one of the words; classes outrank words, and within one class and
+// word the children come in z-order. kNoWindow when there is none.
+plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings = BuiltInWatchSettings());
+
+// Why a foreground window is not searched.
+enum class Leave { kNo, kTitle, kProgram, kProgramUnknown };
+
+// Whether the settings keep the watcher's hands off `window`: its upper-cased
+// title contains one of the ignored titles, or its program file is one of the
+// ignored programs. A window whose program cannot be queried (it has gone, or
+// belongs to another user or a protected process) is left alone whenever
+// programs are listed at all: the user asked to keep away from some programs
+// and it may be one of them. With no ignore lists nothing is read. A
+// foreground of 0 has no title and no program.
+Leave LeaveAlone(plat::Hwnd window, const WatchSettings& settings);
+
+// The file-name part of a program path, ASCII letters in lower case, matched
+// against the ignored names (already in that form).
+bool ProgramListed(std::string_view programPathUtf8, const std::vector<std::string>& names);

@@ -3,6 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/Placement.h"
+#include "app/SettingsFile.h"
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
 #include "components/TaskTray.h"
@@ -29,9 +30,11 @@ void SetProgramIcon(vcl::TIcon& icon) {
 
 }  // namespace
 
-TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner) {
+TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner), settings_(std::make_unique<SettingsFile>()) {
     BindMessage(plat::kWmSysCommand, [this](vcl::TMessage& Message) { WMSysCommand(Message); });
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     SetBounds(192, 99, Width(), Height());

@@ -10,12 +10,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/Platform.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timer.h"
 
+class SettingsFile;
 class TFormRgn;
 class TkqsTaskBarInfo;
 class TTaskTray;
@@ -23,6 +25,7 @@ class TTaskTray;
 class TForm1 : public vcl::TForm {
 public:
     explicit TForm1(vcl::TComponent* AOwner);
+    ~TForm1() override;
 
     // Components, in the order of the definition.
     TFormRgn* FormRgn1 = nullptr;
@@ -47,11 +50,17 @@ public:
     // Handles pending messages until more than Milliseconds have passed.
     void Wait(std::uint32_t Milliseconds);
 
+    // The settings file the watcher follows (Watcher.cpp).
+    SettingsFile& Settings() { return *settings_; }
+
 protected:
     void ReadDefinition(vcl::TFormReader& Reader) override;
 
 private:
     void WMSysCommand(vcl::TMessage& Message);
+    void SearchForeground();
+
+    std::unique_ptr<SettingsFile> settings_;
 };
 
 extern TForm1* Form1;

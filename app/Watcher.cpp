@@ -3,7 +3,13 @@
 // Timer1 is a one-shot: the tick stops it first and re-arms it at the end, so
 // the 100 ms run from the end of one tick to the next. A tick that finds a
 // button leaves it stopped and hands over to Timer2 (the assent sequence).
+//
+// The tick also follows the settings file: a look at its stamp twice a second,
+// a new search of the window in front when the settings changed, and the error
+// box for a broken file last of all, once the watcher is armed again, so that
+// dialogs go on being answered while the box waits for the user.
 #include "app/ButtonSearch.h"
+#include "app/SettingsFile.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 
@@ -24,6 +30,13 @@ void TForm1::Timer1Timer(vcl::TObject* Sender) {
     // Whatever showed the mascot (the loop's first show at start-up), the
     // watcher hides it.
     SetVisible(false);
+    // What was searched under other settings is searched again.
+    if (settings_->Check(plat::GetTickCount())) LastForeground = plat::kNoWindow;
+    SearchForeground();
+    settings_->ReportProblems();
+}
+
+void TForm1::SearchForeground() {
     const plat::Hwnd foreground = plat::GetForegroundWindow();
     // A window is searched once, at the first tick that sees it in front.
     if (foreground == LastForeground) {
@@ -31,7 +44,10 @@ void TForm1::Timer1Timer(vcl::TObject* Sender) {
         return;
     }
     LastForeground = foreground;
-    const plat::Hwnd button = IsOurs(foreground) ? plat::kNoWindow : FindAssentButton(foreground);
+    const WatchSettings& settings = settings_->Current();
+    const plat::Hwnd button = IsOurs(foreground) || LeaveAlone(foreground, settings) != Leave::kNo
+                                  ? plat::kNoWindow
+                                  : FindAssentButton(foreground, settings);
     if (button != plat::kNoWindow) {
         TargetButton = button;
         SetVisible(true);

@@ -7,6 +7,8 @@ set(VENNIK_MINGW_PREFIX x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${VENNIK_MINGW_PREFIX}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${VENNIK_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${VENNIK_MINGW_PREFIX}-windres)
+# The release package strips Vennik.exe with the target's own strip.
+find_program(CMAKE_STRIP NAMES ${VENNIK_MINGW_PREFIX}-strip REQUIRED)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${VENNIK_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

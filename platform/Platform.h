@@ -407,5 +407,32 @@ std::uint32_t CharUpperBuffA(char* text, std::uint32_t length);
 // (no best-fit replacement, no default character).
 bool Utf8ToAnsi(std::string_view utf8, std::string* ansiOut);
 std::string AnsiToUtf8(std::string_view ansi);
+// Exact: false when a byte sequence is no character of the code page (a lead
+// byte without its trail byte, a byte the code page leaves undefined).
+bool AnsiToUtf8Exact(std::string_view ansi, std::string* utf8Out);
+
+// ---------------------------------------------------------------- files and folders
+// Paths are UTF-8 with Windows separators; the calls underneath are the
+// wide-character ones, so any name the file system holds works.
+enum class FileStatus { kOk, kNotFound, kFailed };
+
+// What changes when a file is written: its last-write time (100 ns units since
+// 1601, as Windows counts) and its size. One cheap call, no opening.
+struct FileStamp {
+    std::uint64_t lastWrite = 0;
+    std::uint64_t size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+// kNotFound when neither the file nor its folder is there; kFailed when it
+// cannot be reached or is a folder.
+FileStatus GetFileStamp(std::string_view pathUtf8, FileStamp* out);
+// All bytes of a file, read while others may go on reading and writing it.
+// kFailed when it cannot be opened or read, or is longer than maxBytes.
+FileStatus ReadFileBytes(std::string_view pathUtf8, std::size_t maxBytes, std::string* out);
+// The user's roaming application-data folder (%APPDATA%), without a trailing
+// separator; empty when the system has none for this user.
+std::string GetAppDataFolder();
+// The folder of this program's executable, without a trailing separator.
+std::string GetProgramFolder();
 
 }  // namespace plat

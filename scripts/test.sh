@@ -66,10 +66,12 @@ build_tree i686 vennik_configure_i686
 build_tree x86_64 vennik_configure_x86_64
 
 run_tier native 'unit|contract|soak' -j "$JOBS"
+# The release zips: built (the package target) and checked, in both Windows trees.
+run_tier i686 'package'
 # One prefix per test run: the fixture `wine` makes it afresh and brings the desktop up.
 "$VENNIK_ROOT/scripts/wine-harness" reset --build "$BUILD/x86_64" >/dev/null 2>&1
 # The Windows programs share one desktop, so they run one at a time.
-run_tier x86_64 'contract|e2e' -j 1
+run_tier x86_64 'package|contract|e2e' -j 1
 
 printf '\n==================== summary (%d s) ====================\n' $((SECONDS - t_start))
 for tree in native i686 x86_64; do

@@ -377,6 +377,21 @@ public:
     void RefuseRegion(plat::Hwnd hwnd, bool refuse);  // SetWindowRgn on it fails
     void RefuseTrayIcons(int n);       // the next n NIM_ADD/NIM_MODIFY fail
 
+    // ------------------------------------------------------------ files and folders
+    // Files in memory, found without case as on Windows. Writing one gives it
+    // the current virtual time as its last-write time.
+    void WriteFile(const std::string& pathUtf8, std::string bytes);
+    bool DeleteFile(const std::string& pathUtf8);
+    // While locked, opening the file fails (another program holds it without
+    // sharing); its stamp can still be read, as on Windows.
+    void LockFile(const std::string& pathUtf8, bool locked);
+    void SetAppDataFolder(std::string pathUtf8);  // "" = the user has none
+    void SetProgramFolder(std::string pathUtf8);
+    std::string AppDataFolder() const;
+    std::string ProgramFolder() const;
+    int FileStampCalls() const;  // GetFileStamp calls of our program
+    int FileReads() const;       // ReadFileBytes calls of our program
+
     // ------------------------------------------------------------ the shell
     plat::Hwnd Taskbar() const;                              // "Shell_TrayWnd"; 0 when removed
     void SetTaskbar(plat::Rect rect, std::uint32_t state);   // rect and kAbs* bits (re-creates it if removed)

@@ -185,6 +185,19 @@ public:
     std::vector<TrayCall> trayCalls;
     int refuseTray = 0;
 
+    // ---- files (Files.cpp), keyed by the path with ASCII letters in lower case
+    struct File {
+        std::string bytes;
+        plat::FileStamp stamp;
+        bool locked = false;
+    };
+    std::map<std::string, File> files;
+    std::string appDataFolder = "C:\\Users\\ユーザー\\AppData\\Roaming";
+    std::string programFolder = "C:\\Program Files\\Vennik";
+    int fileStampCalls = 0;
+    int fileReads = 0;
+    std::uint64_t FileTimeNow() const;
+
     // ---- failure injection
     FailAt failCreateRgn, failCombineRgn, failSetWindowRgn;
 

@@ -129,6 +129,14 @@ bool Utf8ToAnsi(std::string_view utf8, std::string* ansiOut) {
     return true;
 }
 
+bool AnsiToUtf8Exact(std::string_view ansi, std::string* utf8Out) {
+    utf8Out->clear();
+    std::string out;
+    if (!sim::Convert("UTF-8", "CP932", ansi, &out)) return false;
+    *utf8Out = std::move(out);
+    return true;
+}
+
 std::string AnsiToUtf8(std::string_view ansi) {
     std::string out;
     if (sim::Convert("UTF-8", "CP932", ansi, &out)) return out;

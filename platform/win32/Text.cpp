@@ -29,6 +29,15 @@ std::wstring Widen(std::string_view utf8) {
     bool ok = false;
     return ToWide(CP_UTF8, 0, utf8, &ok);
 }
+std::string Narrow(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int wideLen = ToInt(wide.size());
+    const int n = wideLen < 0 ? 0 : WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLen, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return {};
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLen, utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
 }  // namespace win32
 
 bool IsDBCSLeadByte(std::uint8_t byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
@@ -58,6 +67,15 @@ bool Utf8ToAnsi(std::string_view utf8, std::string* ansiOut) {
     WideCharToMultiByte(CP_ACP, flags, wide.data(), wideLen, ansi.data(), n, nullptr, usedDefaultOut);
     if (usedDefault) return false;
     *ansiOut = std::move(ansi);
+    return true;
+}
+
+bool AnsiToUtf8Exact(std::string_view ansi, std::string* utf8Out) {
+    utf8Out->clear();
+    bool ok = false;
+    const std::wstring wide = ToWide(CP_ACP, MB_ERR_INVALID_CHARS, ansi, &ok);
+    if (!ok) return false;
+    *utf8Out = win32::Narrow(wide);
     return true;
 }
 

@@ -32,5 +32,7 @@ inline Rect FromRect(const RECT& r) noexcept {
 // UTF-8 to UTF-16 for the wide calls; invalid sequences become U+FFFD, which is
 // good enough for texts of our own.
 std::wstring Widen(std::string_view utf8);
+// UTF-16 to UTF-8, for what the wide calls return (paths, folder names).
+std::string Narrow(std::wstring_view wide);
 
 }  // namespace plat::win32

@@ -1,0 +1,119 @@
+// SettingsFile.cpp: finding, watching and reading the settings file.
+#include "app/SettingsFile.h"
+
+#include "platform/vcl/Application.h"
+
+namespace {
+
+// Problems listed in one box; a file of garbage must not make a box taller
+// than the screen.
+constexpr std::size_t kMostProblemsShown = 15;
+
+// A file that cannot be read is tried again at the next looks; an editor may
+// be holding it for a moment while it saves. Only when it still cannot be
+// read a second later is the user told.
+constexpr int kReadsBeforeReport = 3;
+
+std::string InFolder(const std::string& folder, const char* name) {
+    return folder.empty() ? std::string() : folder + "\\" + name;
+}
+
+}  // namespace
+
+SettingsFile::SettingsFile()
+    : appDataPath_(InFolder(InFolder(plat::GetAppDataFolder(), "Vennik"), "Vennik.ini")),
+      portablePath_(InFolder(plat::GetProgramFolder(), "Vennik.ini")),
+      current_(BuiltInWatchSettings()) {}
+
+SettingsFile::Seen SettingsFile::Locate() const {
+    for (const std::string* path : {&appDataPath_, &portablePath_}) {
+        if (path->empty()) continue;
+        Seen found{*path, {}};
+        // A file that is there but cannot be reached still is the file: it is
+        // read (and fails) rather than passed over for the other place.
+        if (plat::GetFileStamp(*path, &found.stamp) != plat::FileStatus::kNotFound) return found;
+    }
+    return {};
+}
+
+bool SettingsFile::Check(std::uint32_t now) {
+    if (lastCheck_ && now - *lastCheck_ < kCheckInterval) return false;
+    lastCheck_ = now;
+    const Seen found = Locate();
+    if (seen_ && found == *seen_) return false;
+    changed_ = false;
+    if (found.path.empty()) {
+        seen_ = found;
+        failedReads_ = 0;
+        Apply(BuiltInWatchSettings());
+    } else {
+        Read(found);
+    }
+    return changed_;
+}
+
+void SettingsFile::Read(const Seen& found) {
+    if (found.stamp.size > kLargestFile) {
+        seen_ = found;
+        unreported_ = SettingsReportText(found.path, {{0, "ファイルが大きすぎます (1 MB まで)。組み込みの設定を使っています"}});
+        Apply(BuiltInWatchSettings());
+        return;
+    }
+    std::string bytes;
+    const plat::FileStatus status = plat::ReadFileBytes(found.path, kLargestFile, &bytes);
+    if (status == plat::FileStatus::kNotFound) return;  // gone since its stamp was read: look again next time
+    if (status != plat::FileStatus::kOk) {
+        if (++failedReads_ < kReadsBeforeReport) return;
+        failedReads_ = 0;
+        seen_ = found;  // told once; a change of the file brings a new try
+        unreported_ = SettingsReportText(found.path, {{0, "ファイルを読めません。これまでの設定のままにしています"}});
+        return;
+    }
+    failedReads_ = 0;
+    seen_ = found;
+    ParsedSettings parsed = ParseSettings(DecodeSettingsText(bytes, &plat::AnsiToUtf8Exact));
+    WatchSettings settings = ApplySettings(parsed, SystemCodePage(), &parsed.problems);
+    if (parsed.problems.empty()) {
+        unreported_.reset();  // mended before its box could be shown
+    } else {
+        unreported_ = SettingsReportText(found.path, parsed.problems);
+    }
+    Apply(std::move(settings));
+}
+
+void SettingsFile::Apply(WatchSettings settings) {
+    if (settings == current_) return;
+    current_ = std::move(settings);
+    changed_ = true;
+}
+
+void SettingsFile::ReportProblems() {
+    if (reporting_) return;
+    reporting_ = true;
+    // The box runs a message loop: ticks inside it may read the file again and
+    // leave a newer text, shown when this box is answered.
+    while (unreported_) {
+        const std::string text = std::move(*unreported_);
+        unreported_.reset();
+        // The standard error box, as the class library shows a failure.
+        plat::MessageBoxUtf8(plat::kNoWindow, text, vcl::Application->Title(), plat::kMbOk | plat::kMbIconStop);
+    }
+    reporting_ = false;
+}
+
+std::string SettingsReportText(const std::string& path, const std::vector<SettingsProblem>& problems) {
+    std::string text = "設定ファイルに誤りがあります:\n" + path + "\n\n";
+    std::size_t shown = 0;
+    for (const SettingsProblem& problem : problems) {
+        if (shown == kMostProblemsShown) {
+            text += "ほかに " + std::to_string(problems.size() - shown) + " 件\n";
+            break;
+        }
+        if (problem.line > 0) text += std::to_string(problem.line) + " 行目: ";
+        text += problem.what + "\n";
+        ++shown;
+    }
+    // A file read at all applies wherever it is right.
+    if (!problems.empty() && problems.front().line > 0) text += "\n誤りのある項目のほかは、ファイルの設定を使っています。";
+    return text;
+}

@@ -1,0 +1,21 @@
+// ScratchFiles.h: files for the file contract, made the way each backend can
+// make them (the seam itself only reads). ScratchFilesSim.cpp writes into the
+// simulated desktop; ScratchFilesWin32.cpp into the temporary folder.
+#pragma once
+
+#include <string>
+
+namespace contract {
+
+// A fresh, empty folder whose name holds non-ASCII characters; UTF-8, no
+// trailing separator. Removed with everything in it by RemoveScratchFolder.
+std::string MakeScratchFolder();
+void RemoveScratchFolder(const std::string& folder);
+// Creates or replaces the file with exactly these bytes.
+void PutFile(const std::string& pathUtf8, const std::string& bytes);
+// Opens the file for writing without sharing it until ReleaseFile, as an
+// editor may hold it while it saves.
+void HoldFile(const std::string& pathUtf8);
+void ReleaseFile(const std::string& pathUtf8);
+
+}  // namespace contract

@@ -1,0 +1,79 @@
+// ScratchFilesWin32.cpp: scratch files in the temporary folder, written with
+// the wide-character calls.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/contract/ScratchFiles.h"
+
+namespace contract {
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string Narrow(const std::wstring& wide) {
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::map<std::string, HANDLE>& Held() {
+    static std::map<std::string, HANDLE> held;
+    return held;
+}
+
+}  // namespace
+
+std::string MakeScratchFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    std::wstring folder = std::wstring(temp) + L"契約テスト-" + std::to_wstring(GetCurrentProcessId());
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return Narrow(folder);
+}
+
+void RemoveScratchFolder(const std::string& folder) {
+    const std::wstring wide = Wide(folder);
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((wide + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((wide + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(wide.c_str());
+}
+
+void PutFile(const std::string& pathUtf8, const std::string& bytes) {
+    HANDLE file = CreateFileW(Wide(pathUtf8).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << pathUtf8;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_EQ(written, bytes.size());
+}
+
+void HoldFile(const std::string& pathUtf8) {
+    HANDLE file = CreateFileW(Wide(pathUtf8).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << pathUtf8;
+    Held()[pathUtf8] = file;
+}
+
+void ReleaseFile(const std::string& pathUtf8) {
+    const auto it = Held().find(pathUtf8);
+    if (it == Held().end()) return;
+    CloseHandle(it->second);
+    Held().erase(it);
+}
+
+}  // namespace contract

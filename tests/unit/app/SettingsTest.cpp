@@ -1,0 +1,289 @@
+// The settings file in the running program: where it is looked for, what its
+// lists change, a change while Vennik runs, a broken file (one error box per
+// reading, the rest applied, never two boxes at once) and the cost of
+// watching it.
+#include "AppFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+class SettingsTest : public AppTest {
+protected:
+    std::string AppDataFile() const { return desktop.AppDataFolder() + "\\Vennik\\Vennik.ini"; }
+    std::string PortableFile() const { return desktop.ProgramFolder() + "\\Vennik.ini"; }
+
+    // A dialog of another program with one push button, brought to the front.
+    struct Dialog {
+        plat::Hwnd window{};
+        plat::Hwnd button{};
+    };
+    Dialog ShowDialog(const std::string& title, const std::string& caption, const char* buttonClass = "Button") {
+        sim::WindowSpec spec;
+        spec.className = "#32770";
+        spec.captionUtf8 = title;
+        spec.style = plat::kWsPopup | plat::kWsVisible | plat::kWsCaption;
+        spec.rect = {200, 200, 500, 340};
+        Dialog d;
+        d.window = desktop.CreateWindowFor(other, spec);
+        if (std::string(buttonClass) == "Button") {
+            d.button = desktop.CreateButton(other, d.window, caption, 1);
+        } else {
+            sim::WindowSpec b;
+            b.className = buttonClass;
+            b.captionUtf8 = caption;
+            b.style = plat::kWsChild | plat::kWsVisible;
+            b.parentOrOwner = d.window;
+            d.button = desktop.CreateWindowFor(other, b);
+        }
+        desktop.BringToFront(d.window);
+        return d;
+    }
+
+    bool Pressed(plat::Hwnd button) const { return !PressMessagesTo(button).empty(); }
+    std::uint32_t PressTime(plat::Hwnd button) const {
+        const auto messages = PressMessagesTo(button);
+        return messages.empty() ? 0 : messages.front().time;
+    }
+};
+
+TEST_F(SettingsTest, WithoutAFileNothingChangesAndNothingIsShown) {
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 500, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    QuitAt(kStart + 5000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+    EXPECT_EQ(desktop.FileReads(), 0);
+}
+
+TEST_F(SettingsTest, WordsAndIgnoredTitlesFromTheUsersFile) {
+    desktop.WriteFile(AppDataFile(), "\xEF\xBB\xBF[Watch]\r\nWords = 続行, OK\r\nIgnoreTitles = 確認\r\n");
+    Dialog proceed, titled;
+    sim::MessageBoxDialog yesNo;
+    desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行(&C)"); });
+    desktop.At(kStart + 3000, [&] { titled = ShowDialog("削除の確認", "OK"); });
+    desktop.At(kStart + 5000, [&] { yesNo = desktop.ShowMessageBox(other, "質問", "x", plat::kMbYesNo); });
+    QuitAt(kStart + 8000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Pressed(proceed.button)) << "a word of the file";
+    EXPECT_FALSE(Pressed(titled.button)) << "a title of the file";
+    EXPECT_EQ(desktop.DialogResult(yesNo.dialog), std::nullopt) << "はい is no word of this file";
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+}
+
+TEST_F(SettingsTest, TheUsersFileOutranksTheOneBesideTheProgram) {
+    struct Row {
+        const char* name;
+        bool appData;
+        bool portable;
+        const char* pressed;  // which caption is pressed: the file in force decides
+    };
+    const Row rows[] = {
+        {"only beside the program", false, true, "同意する"},
+        {"both", true, true, "続行"},
+        {"only the user's", true, false, "続行"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        desktop.Reset();
+        SetUp();
+        if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
+        if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = 同意する\n");
+        Dialog a, b;
+        desktop.At(kStart + 500, [&] { a = ShowDialog("a", "続行"); });
+        desktop.At(kStart + 3000, [&] { b = ShowDialog("b", "同意する"); });
+        QuitAt(kStart + 6000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Pressed(a.button), std::string(row.pressed) == "続行");
+        EXPECT_EQ(Pressed(b.button), std::string(row.pressed) == "同意する");
+    }
+}
+
+TEST_F(SettingsTest, AChangeWhileRunningCountsWithinTwoSeconds) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
+    Dialog yes;
+    desktop.At(kStart + 500, [&] { yes = ShowDialog("質問", "Yes"); });
+    const std::uint32_t changed = kStart + 4321;
+    desktop.At(changed, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords = YES\r\n"); });
+    QuitAt(kStart + 9000);
+
+    EXPECT_EQ(Run(), 0);
+    // The dialog in front since before the change is searched again under the
+    // new words; the press is 800 ms after the find.
+    ASSERT_TRUE(Pressed(yes.button));
+    EXPECT_GT(PressTime(yes.button), changed);
+    EXPECT_LE(PressTime(yes.button) - 800, changed + 2000);
+}
+
+TEST_F(SettingsTest, RemovingTheFileBringsBackTheBuiltInWords) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
+    sim::MessageBoxDialog before, after;
+    desktop.At(kStart + 500, [&] { before = desktop.ShowMessageBox(other, "a", "x", plat::kMbOk); });
+    desktop.At(kStart + 3000, [&] { desktop.DeleteFile(AppDataFile()); });
+    desktop.At(kStart + 5000, [&] { after = desktop.ShowMessageBox(other, "b", "x", plat::kMbOk); });
+    QuitAt(kStart + 8000);
+
+    EXPECT_EQ(Run(), 0);
+    // The box in front since before is searched again once the file is gone.
+    ASSERT_TRUE(Pressed(before.buttons[0]));
+    EXPECT_GT(PressTime(before.buttons[0]), kStart + 3000);
+    EXPECT_EQ(desktop.DialogResult(after.dialog), plat::kIdOk);
+}
+
+TEST_F(SettingsTest, ABrokenFileShowsOneBoxPerReadingAndTheRestApplies) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行, 한국\nColour = red\n");
+    Dialog proceed;
+    sim::MessageBoxDialog ok;
+    desktop.At(kStart + 3000, [&] { proceed = ShowDialog("a", "続行"); });
+    desktop.At(kStart + 6000, [&] { ok = desktop.ShowMessageBox(other, "b", "x", plat::kMbOk); });
+    // Rewritten, still broken: a new reading, a new box.
+    desktop.At(kStart + 10000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK,\n"); });
+    QuitAt(kStart + 15000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Pressed(proceed.button)) << "the usable word applies";
+    // OK is no word of the first reading; the second has it, and the box in
+    // front is searched again.
+    ASSERT_TRUE(Pressed(ok.buttons[0]));
+    EXPECT_GT(PressTime(ok.buttons[0]), kStart + 10000);
+    const auto& boxes = desktop.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].captionUtf8, "Vennik");
+    EXPECT_EQ(boxes[0].flags, plat::kMbOk | plat::kMbIconStop);
+    EXPECT_NE(boxes[0].textUtf8.find(AppDataFile()), std::string::npos) << boxes[0].textUtf8;
+    EXPECT_NE(boxes[0].textUtf8.find("2 行目"), std::string::npos) << boxes[0].textUtf8;
+    EXPECT_NE(boxes[0].textUtf8.find("한국"), std::string::npos) << boxes[0].textUtf8;
+    EXPECT_NE(boxes[0].textUtf8.find("3 行目"), std::string::npos) << boxes[0].textUtf8;
+    EXPECT_NE(boxes[0].textUtf8.find("Colour"), std::string::npos) << boxes[0].textUtf8;
+    EXPECT_LT(boxes[0].time, kStart + 300) << "the first tick reads the file";
+    EXPECT_GT(boxes[1].time, kStart + 10000);
+    EXPECT_NE(boxes[1].textUtf8.find("2 行目"), std::string::npos) << boxes[1].textUtf8;
+}
+
+TEST_F(SettingsTest, NoSecondBoxWhileOneIsOpenAndDialogsAreStillAnswered) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nBad line\n");
+    int open = 0, mostOpen = 0;
+    // The user leaves each box open for five seconds; the loop of the box
+    // handles our messages meanwhile, as a modal box does.
+    desktop.SetMessageBoxHandler([&](const sim::MessageBoxCall&) {
+        mostOpen = std::max(mostOpen, ++open);
+        desktop.RunFor(5000);
+        --open;
+        return plat::kIdOk;
+    });
+    sim::MessageBoxDialog answered;
+    desktop.At(kStart + 1500, [&] { answered = desktop.ShowMessageBox(other, "a", "x", plat::kMbOk); });
+    // Changed twice while the first box is open: one box follows, for the last reading.
+    desktop.At(kStart + 2000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nSecond bad line\n"); });
+    desktop.At(kStart + 3500, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n\nThird bad line\n"); });
+    QuitAt(kStart + 15000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.DialogResult(answered.dialog), plat::kIdOk) << "the watcher goes on while the box is open";
+    EXPECT_EQ(mostOpen, 1);
+    const auto& boxes = desktop.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].textUtf8.find("Bad line"), std::string::npos);
+    EXPECT_NE(boxes[1].textUtf8.find("Third bad line"), std::string::npos) << boxes[1].textUtf8;
+    EXPECT_NE(boxes[1].textUtf8.find("4 行目"), std::string::npos) << boxes[1].textUtf8;
+}
+
+TEST_F(SettingsTest, AFileMendedWhileItsBoxWaitsIsNotReportedAgain) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nBad line\n");
+    desktop.SetMessageBoxHandler([&](const sim::MessageBoxCall&) {
+        desktop.RunFor(4000);
+        return plat::kIdOk;
+    });
+    desktop.At(kStart + 2000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); });
+    QuitAt(kStart + 10000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
+    desktop.LockFile(AppDataFile(), true);
+    // Held by an editor for a moment (under a second): read once it is free, nothing shown.
+    desktop.At(kStart + 800, [&] { desktop.LockFile(AppDataFile(), false); });
+    Dialog proceed;
+    desktop.At(kStart + 3000, [&] { proceed = ShowDialog("a", "続行"); });
+    // Held for good after a change: told once.
+    desktop.At(kStart + 6000, [&] {
+        desktop.WriteFile(AppDataFile(), "[Watch]\nWords = YES\n");
+        desktop.LockFile(AppDataFile(), true);
+    });
+    QuitAt(kStart + 15000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Pressed(proceed.button));
+    const auto& boxes = desktop.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_GT(boxes[0].time, kStart + 6000);
+    EXPECT_LT(boxes[0].time, kStart + 9000);
+    EXPECT_NE(boxes[0].textUtf8.find(AppDataFile()), std::string::npos);
+}
+
+TEST_F(SettingsTest, WatchingTheFileCostsTwoStampCallsASecond) {
+    struct Row {
+        const char* name;
+        bool appData;
+        bool portable;
+        int callsPerLook;  // the user's file found at once; otherwise both places asked
+    };
+    const Row rows[] = {{"user's file", true, false, 1}, {"portable file", false, true, 2}, {"no file", false, false, 2}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        desktop.Reset();
+        SetUp();
+        if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+        if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = OK\n");
+        QuitAt(kStart + 60000);
+        EXPECT_EQ(Run(), 0);
+        // A look every 500 ms, at the first watcher tick after that.
+        EXPECT_GE(desktop.FileStampCalls(), 110 * row.callsPerLook);
+        EXPECT_LE(desktop.FileStampCalls(), 121 * row.callsPerLook);
+        EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0) << "read once, never again while unchanged";
+    }
+}
+
+TEST_F(SettingsTest, NoFileCanReachBeyondTheDirectChildrenOfTheWindowInFront) {
+    // Classes and words that match nearly anything still only reach the
+    // direct children of the foreground window.
+    desktop.WriteFile(AppDataFile(), "[Watch]\nButtonClasses = Panel, Button, #32770\nWords = A, O, E\n");
+    sim::WindowSpec spec;
+    spec.className = "#32770";
+    spec.captionUtf8 = "OPEN";
+    spec.style = plat::kWsPopup | plat::kWsVisible;
+    spec.rect = {200, 200, 500, 340};
+    plat::Hwnd dialog{}, nested{}, panel{}, behind{}, behindButton{};
+    desktop.At(kStart + 400, [&] {
+        behind = desktop.CreateWindowFor(other, spec);
+        behindButton = desktop.CreateButton(other, behind, "OK", 1);
+        dialog = desktop.CreateWindowFor(other, spec);
+        sim::WindowSpec p;
+        p.className = "Static";
+        p.captionUtf8 = "NONE";
+        p.style = plat::kWsChild | plat::kWsVisible;
+        p.parentOrOwner = dialog;
+        panel = desktop.CreateWindowFor(other, p);
+        nested = desktop.CreateButton(other, panel, "OK", 1);
+        desktop.BringToFront(dialog);
+    });
+    SampleEveryMs(kStart + 401, kStart + 3000);
+    QuitAt(kStart + 3000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(FirstTime(kStart + 401, [](const Sample& s) { return s.mascot; }), std::nullopt);
+    EXPECT_FALSE(Pressed(nested));
+    EXPECT_FALSE(Pressed(behindButton));
+    EXPECT_FALSE(Pressed(behind));
+    EXPECT_FALSE(Pressed(panel));
+}
+
+}  // namespace

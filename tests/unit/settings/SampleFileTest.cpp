@@ -1,0 +1,39 @@
+// The sample file of the release holds the built-in values and reads without
+// a problem: a user who copies it unchanged changes nothing.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/WatchSettings.h"
+
+namespace {
+
+std::string Sample() {
+    std::ifstream in(VENNIK_SAMPLE_PATH, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+TEST(SampleFile, HoldsTheBuiltInValuesAndNoMistake) {
+    const std::string bytes = Sample();
+    ASSERT_FALSE(bytes.empty()) << VENNIK_SAMPLE_PATH;
+    const DecodedText text = DecodeSettingsText(bytes, nullptr);
+    EXPECT_EQ(text.encoding, TextEncoding::kUtf8WithMark);
+    const ParsedSettings parsed = ParseSettings(text);
+    std::vector<SettingsProblem> problems = parsed.problems;
+    EXPECT_EQ(ApplySettings(parsed, SystemCodePage(), &problems), BuiltInWatchSettings());
+    EXPECT_TRUE(problems.empty()) << problems.front().line << ": " << problems.front().what;
+    EXPECT_TRUE(parsed.words && parsed.buttonClasses) << "the two lists with values are written out";
+}
+
+TEST(SampleFile, ExplainsEveryKey) {
+    const std::string bytes = Sample();
+    for (const char* key : {"; Words:", "; ButtonClasses:", "; IgnoreTitles:", "; IgnorePrograms:"}) {
+        EXPECT_NE(bytes.find(key), std::string::npos) << key;
+    }
+}
+
+}  // namespace
