@@ -65,7 +65,11 @@ Leave LeaveAlone(plat::Hwnd window, const WatchSettings& settings) {
         }
     }
     if (!settings.ignorePrograms.empty()) {
-        (void)window;  // the program behind the window: joins with the process seam
+        std::uint32_t process = 0;
+        std::string path;
+        plat::GetWindowThreadProcessId(window, &process);
+        if (process == 0 || !plat::GetProcessImagePath(process, &path)) return Leave::kProgramUnknown;
+        if (ProgramListed(path, settings.ignorePrograms)) return Leave::kProgram;
     }
     return Leave::kNo;
 }

@@ -386,6 +386,11 @@ std::uint32_t GetWindowThreadProcessId(Hwnd, std::uint32_t* processId);
 // it; it lives while a handle to it is open. 0 on failure.
 Hmutex CreateMutexA(const char* name, bool* alreadyExisted);
 bool CloseHandle(Hmutex);
+// The full path of the program file a process runs, UTF-8. False when it
+// cannot be asked: the process has ended, or the system refuses to tell (a
+// process of another user or session, a protected process; an elevated one of
+// the same user can still be asked).
+bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8);
 
 // ---------------------------------------------------------------- input and screen
 bool GetCursorPos(Point* out);

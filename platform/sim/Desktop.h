@@ -287,6 +287,11 @@ public:
     void ActAs(ProgramId program, const std::function<void()>& fn);
     void SetHung(ProgramId program, bool hung);  // a hung program handles nothing; sends to it time out or throw
     ProgramId ProgramOf(plat::Hwnd hwnd) const;  // -1 for an invalid window
+    // The program file GetProcessImagePath reports; by default
+    // C:\Program Files\<name>\<name>.exe, and ours ProgramFolder()\Vennik.exe.
+    void SetProgramFile(ProgramId program, std::string pathUtf8);
+    // GetProcessImagePath fails for it, as for a process of another user.
+    void RefuseProcessQuery(ProgramId program, bool refuse);
     plat::Hwnd CreateWindowFor(ProgramId program, const WindowSpec& spec);  // 0 when Windows would fail
     plat::Hwnd CreateButton(ProgramId program, plat::Hwnd parent, std::string captionUtf8, int controlId,
                             plat::Rect rect = {10, 10, 90, 34});  // a built-in push button child

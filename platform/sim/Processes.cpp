@@ -12,6 +12,19 @@ namespace sim {
 std::uint32_t ProcessIdOf(ProgramId program) { return 0x400u + 8u * static_cast<std::uint32_t>(program); }
 std::uint32_t ThreadIdOf(ProgramId program) { return ProcessIdOf(program) + 4u; }
 
+const Program* ProgramOfProcess(const State& s, std::uint32_t processId) {
+    if (processId < 0x400u || (processId - 0x400u) % 8u != 0) return nullptr;
+    const auto it = s.programs.find(static_cast<ProgramId>((processId - 0x400u) / 8u));
+    return it == s.programs.end() ? nullptr : &it->second;
+}
+
+void Desktop::SetProgramFile(ProgramId program, std::string pathUtf8) {
+    state_->programs[program].imagePath = std::move(pathUtf8);
+}
+
+void Desktop::RefuseProcessQuery(ProgramId program, bool refuse) { state_->programs[program].queryRefused = refuse; }
+
+
 }  // namespace sim
 
 namespace plat {
@@ -19,6 +32,21 @@ namespace plat {
 using sim::S;
 
 std::uint32_t GetCurrentProcessId() { return sim::ProcessIdOf(S().current); }
+
+bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8) {
+    const auto& s = S();
+    const sim::Program* program = sim::ProgramOfProcess(s, processId);
+    if (program == nullptr || program->queryRefused) return false;
+    // Our program runs Vennik.exe from the program folder unless a test says otherwise.
+    if (!program->imagePath.empty()) {
+        *pathUtf8 = program->imagePath;
+    } else if (processId == sim::ProcessIdOf(sim::kOurProgram)) {
+        *pathUtf8 = s.programFolder + "\\Vennik.exe";
+    } else {
+        *pathUtf8 = "C:\\Program Files\\" + program->name + "\\" + program->name + ".exe";
+    }
+    return true;
+}
 
 std::uint32_t GetWindowThreadProcessId(Hwnd hwnd, std::uint32_t* processId) {
     const sim::Window* w = S().Find(hwnd);

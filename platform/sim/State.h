@@ -60,6 +60,8 @@ struct Window {
 
 struct Program {
     std::string name;
+    std::string imagePath;      // empty: made from the name (Processes.cpp)
+    bool queryRefused = false;  // GetProcessImagePath fails, as for another user's process
     bool hung = false;
     std::deque<plat::Message> queue;         // posted messages
     std::vector<std::function<void()>> deferred;  // work after the current message (a dialog ending)

@@ -23,7 +23,7 @@ class FileHandle {
 public:
     explicit FileHandle(HANDLE h) : h_(h) {}
     ~FileHandle() {
-        if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+        if (h_ != INVALID_HANDLE_VALUE) ::CloseHandle(h_);
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;

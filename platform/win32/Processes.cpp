@@ -21,4 +21,28 @@ Hmutex CreateMutexA(const char* name, bool* alreadyExisted) {
 
 bool CloseHandle(Hmutex mutex) { return ::CloseHandle(reinterpret_cast<HANDLE>(Raw(mutex))) != FALSE; }
 
+
+bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8) {
+    // The limited right is all the query needs, and it is granted for far more
+    // processes than full query information (elevated ones of the same user).
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) return false;
+    std::wstring path(MAX_PATH, L'\0');
+    bool ok = false;
+    for (int attempt = 0; attempt < 4 && !ok; ++attempt) {
+        DWORD size = static_cast<DWORD>(path.size());
+        if (QueryFullProcessImageNameW(process, 0, path.data(), &size)) {
+            path.resize(size);
+            ok = true;
+        } else if (GetLastError() == ERROR_INSUFFICIENT_BUFFER) {
+            path.resize(path.size() * 4);  // a long path; 32767 characters at most
+        } else {
+            break;
+        }
+    }
+    ::CloseHandle(process);
+    if (ok) *pathUtf8 = win32::Narrow(path);
+    return ok;
+}
+
 }  // namespace plat

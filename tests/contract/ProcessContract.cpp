@@ -73,5 +73,41 @@ TEST_F(ProcessContract, ANamedMutexIsFoundByItsNameUntilItsLastHandleCloses) {
     EXPECT_TRUE(CloseHandle(fresh));
 }
 
+bool EqualNoCase(std::string a, std::string b) {
+    for (std::string* s : {&a, &b}) {
+        for (char& c : *s) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return a == b;
+}
+
+TEST(ProcessImageContract, OurProgramFileLiesInTheProgramFolder) {
+    std::string path;
+    ASSERT_TRUE(GetProcessImagePath(GetCurrentProcessId(), &path));
+    const std::size_t slash = path.find_last_of('\\');
+    ASSERT_NE(slash, std::string::npos) << path;
+    EXPECT_TRUE(EqualNoCase(path.substr(0, slash), GetProgramFolder())) << path << " vs " << GetProgramFolder();
+    EXPECT_TRUE(EqualNoCase(path.substr(path.size() - 4), ".exe")) << path;
+}
+
+TEST(ProcessImageContract, TheTaskbarsProgramIsAnotherFile) {
+    const Hwnd taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (taskbar == kNoWindow) GTEST_SKIP() << "no taskbar window (\"Shell_TrayWnd\") on this desktop";
+    std::uint32_t process = 0;
+    GetWindowThreadProcessId(taskbar, &process);
+    std::string path, ours;
+    ASSERT_TRUE(GetProcessImagePath(process, &path));
+    ASSERT_TRUE(GetProcessImagePath(GetCurrentProcessId(), &ours));
+    EXPECT_NE(path, ours);
+    EXPECT_EQ(path.substr(1, 2), ":\\") << path;
+}
+
+TEST(ProcessImageContract, AProcessThatIsNotThereCannotBeAsked) {
+    for (const std::uint32_t id : {0u, 0x7FFFFFF0u}) {
+        std::string path = "kept";
+        EXPECT_FALSE(GetProcessImagePath(id, &path)) << id;
+        EXPECT_EQ(path, "kept");
+    }
+}
+
 }  // namespace
 }  // namespace contract

@@ -166,15 +166,9 @@ TEST_F(SettingsTest, ABrokenFileShowsOneBoxPerReadingAndTheRestApplies) {
 
 TEST_F(SettingsTest, NoSecondBoxWhileOneIsOpenAndDialogsAreStillAnswered) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nBad line\n");
-    int open = 0, mostOpen = 0;
-    // The user leaves each box open for five seconds; the loop of the box
-    // handles our messages meanwhile, as a modal box does.
-    desktop.SetMessageBoxHandler([&](const sim::MessageBoxCall&) {
-        mostOpen = std::max(mostOpen, ++open);
-        desktop.RunFor(5000);
-        --open;
-        return plat::kIdOk;
-    });
+    // The user leaves each box open for five seconds: a dialog of ours in
+    // front, whose modal loop handles our messages meanwhile.
+    desktop.KeepMessageBoxesOpen(5000);
     sim::MessageBoxDialog answered;
     desktop.At(kStart + 1500, [&] { answered = desktop.ShowMessageBox(other, "a", "x", plat::kMbOk); });
     // Changed twice while the first box is open: one box follows, for the last reading.
@@ -184,9 +178,12 @@ TEST_F(SettingsTest, NoSecondBoxWhileOneIsOpenAndDialogsAreStillAnswered) {
 
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(desktop.DialogResult(answered.dialog), plat::kIdOk) << "the watcher goes on while the box is open";
-    EXPECT_EQ(mostOpen, 1);
     const auto& boxes = desktop.MessageBoxes();
     ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].dialog, plat::kNoWindow);
+    EXPECT_EQ(boxes[0].answer, plat::kIdOk) << "the box of ours was answered by the user, not pressed";
+    EXPECT_GE(boxes[0].closedAt - boxes[0].time, 5000u);
+    EXPECT_GE(boxes[1].time, boxes[0].closedAt) << "the second box opened only once the first was closed";
     EXPECT_NE(boxes[0].textUtf8.find("Bad line"), std::string::npos);
     EXPECT_NE(boxes[1].textUtf8.find("Third bad line"), std::string::npos) << boxes[1].textUtf8;
     EXPECT_NE(boxes[1].textUtf8.find("4 行目"), std::string::npos) << boxes[1].textUtf8;
@@ -194,10 +191,7 @@ TEST_F(SettingsTest, NoSecondBoxWhileOneIsOpenAndDialogsAreStillAnswered) {
 
 TEST_F(SettingsTest, AFileMendedWhileItsBoxWaitsIsNotReportedAgain) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nBad line\n");
-    desktop.SetMessageBoxHandler([&](const sim::MessageBoxCall&) {
-        desktop.RunFor(4000);
-        return plat::kIdOk;
-    });
+    desktop.KeepMessageBoxesOpen(4000);
     desktop.At(kStart + 2000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); });
     QuitAt(kStart + 10000);
 
@@ -250,6 +244,37 @@ TEST_F(SettingsTest, WatchingTheFileCostsTwoStampCallsASecond) {
         EXPECT_LE(desktop.FileStampCalls(), 121 * row.callsPerLook);
         EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0) << "read once, never again while unchanged";
     }
+}
+
+TEST_F(SettingsTest, IgnoredProgramsAreLeftAloneAndSoAreThoseThatCannotBeAsked) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nIgnorePrograms = RegEdit.EXE\n");
+    const sim::ProgramId regedit = desktop.AddProgram("regedit");
+    desktop.SetProgramFile(regedit, "C:\\Windows\\regedit.exe");
+    const sim::ProgramId elevated = desktop.AddProgram("service");
+    desktop.RefuseProcessQuery(elevated, true);
+    sim::MessageBoxDialog ofRegedit, ofOther, ofUnknown;
+    desktop.At(kStart + 500, [&] { ofRegedit = desktop.ShowMessageBox(regedit, "a", "x", plat::kMbOk); });
+    desktop.At(kStart + 3000, [&] { ofUnknown = desktop.ShowMessageBox(elevated, "b", "x", plat::kMbOk); });
+    desktop.At(kStart + 6000, [&] { ofOther = desktop.ShowMessageBox(other, "c", "x", plat::kMbOk); });
+    QuitAt(kStart + 9000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.DialogResult(ofRegedit.dialog), std::nullopt) << "a listed program";
+    EXPECT_EQ(desktop.DialogResult(ofUnknown.dialog), std::nullopt) << "a program that cannot be asked";
+    EXPECT_EQ(desktop.DialogResult(ofOther.dialog), plat::kIdOk);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+}
+
+TEST_F(SettingsTest, WithoutIgnoredProgramsNoProgramIsAskedAbout) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nIgnoreTitles = 削除\n");
+    const sim::ProgramId elevated = desktop.AddProgram("service");
+    desktop.RefuseProcessQuery(elevated, true);
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 500, [&] { box = desktop.ShowMessageBox(elevated, "b", "x", plat::kMbOk); });
+    QuitAt(kStart + 3000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
 }
 
 TEST_F(SettingsTest, NoFileCanReachBeyondTheDirectChildrenOfTheWindowInFront) {
