@@ -29,7 +29,8 @@ endif()
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME Vennik)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME Vennik-${PROJECT_VERSION}-${_bits})
+set(VENNIK_PACKAGE_FILE_NAME Vennik-${PROJECT_VERSION}-${_bits})
+set(CPACK_PACKAGE_FILE_NAME ${VENNIK_PACKAGE_FILE_NAME})
 # The files at the top of the zip, not in a folder named after it.
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 # Without its symbols the exe is half the size; CPack strips with CMAKE_STRIP,
