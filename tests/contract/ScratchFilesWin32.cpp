@@ -41,20 +41,36 @@ std::string MakeScratchFolder() {
     return Narrow(folder);
 }
 
-void RemoveScratchFolder(const std::string& folder) {
-    const std::wstring wide = Wide(folder);
+namespace {
+
+void RemoveTree(const std::wstring& folder) {
     WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((wide + L"\\*").c_str(), &found);
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((wide + L"\\" + found.cFileName).c_str());
+            const std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..") continue;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(folder + L"\\" + name);
+            } else {
+                DeleteFileW((folder + L"\\" + name).c_str());
+            }
         } while (FindNextFileW(search, &found));
         FindClose(search);
     }
-    RemoveDirectoryW(wide.c_str());
+    RemoveDirectoryW(folder.c_str());
 }
 
+}  // namespace
+
+void RemoveScratchFolder(const std::string& folder) { RemoveTree(Wide(folder)); }
+
 void PutFile(const std::string& pathUtf8, const std::string& bytes) {
+    // Folders on the way are made, as the simulated desktop has them.
+    const std::wstring wide = Wide(pathUtf8);
+    for (std::size_t at = wide.find(L'\\', 3); at != std::wstring::npos; at = wide.find(L'\\', at + 1)) {
+        CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+    }
     HANDLE file = CreateFileW(Wide(pathUtf8).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << pathUtf8;
     DWORD written = 0;

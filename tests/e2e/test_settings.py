@@ -28,6 +28,18 @@ def appdata_folder(desk):
     return found[0]
 
 
+class OurVennik(Vennik):
+    """Vennik, whose error box is captioned "Vennik" as its mascot window is: the mascot
+    is the one of the class library's form class."""
+
+    def _one(self, caption):
+        found = [w for w in self.windows()
+                 if w["caption"] == caption and w["class"] == "TForm" and w["rect"][2] > w["rect"][0]]
+        if len(found) != 1:
+            raise AssertionError(f"expected one form captioned {caption!r} of Vennik, found {found}")
+        return found[0]
+
+
 class SettingsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -45,7 +57,7 @@ class SettingsTest(unittest.TestCase):
             f.write(text.encode("utf-8"))
 
     def start_vennik(self, name):
-        v = Vennik(self.desk, name)
+        v = OurVennik(self.desk, name)
         self.addCleanup(v.stop)
         return v
 
@@ -68,7 +80,8 @@ class SettingsTest(unittest.TestCase):
         proceed, _ = self.dialog("proceed", "e2e インストール", "--button", "続行(&C)")
         result = proceed.wait_event("result", timeout=10)
         self.assertEqual((result["end"], result["pressed"]), ("clicked", "Button:続行(&C)"), proceed.output())
-        print(f"\n続行(&C): pressed {result['ms']} ms after it appeared")
+        click = next(e for e in proceed.events() if e.get("event") == "click")
+        print(f"\n続行(&C): pressed {click['ms']} ms after it appeared")
 
         titled, shown = self.dialog("titled", "確認", "--button", "OK", seconds=60)
         self.assert_not_pressed_for(2.5, titled, v, "the dialog titled 確認")
