@@ -29,8 +29,17 @@ def pe_facts(exe):
         return None
     machine, sections, _, symtab, symbols, optsize, _ = struct.unpack_from("<HHIIIHH", exe, pe + 4)
     first = pe + 24 + optsize
-    names = [exe[first + 40 * i:first + 40 * i + 8].rstrip(b"\0").decode("latin-1") for i in range(sections)]
-    return machine, symtab, symbols, names
+    names = []
+    for i in range(sections):
+        name = exe[first + 40 * i:first + 40 * i + 8].rstrip(b"\0").decode("latin-1")
+        # A name longer than eight characters is "/offset" into the string table,
+        # which follows the symbol table (and stays when the symbols go: .eh_frame
+        # of the i686 build is such a name).
+        if name.startswith("/") and symtab:
+            at = symtab + 18 * symbols + int(name[1:])
+            name = exe[at:exe.index(b"\0", at)].decode("latin-1")
+        names.append(name)
+    return machine, symbols, names
 
 
 def fixed_version(exe):
@@ -79,11 +88,11 @@ def main():
     if facts is None:
         fault("Vennik.exe is no PE file")
     else:
-        machine, symtab, symbols, sections = facts
+        machine, symbols, sections = facts
         print(f"Vennik.exe: {len(exe)} bytes, machine {machine:#x}, sections {sections}, symbols {symbols}")
         if machine != MACHINES[args.machine]:
             fault(f"Vennik.exe is for machine {machine:#x}, not {MACHINES[args.machine]:#x}")
-        if symtab or symbols:
+        if symbols:
             fault(f"Vennik.exe carries a symbol table ({symbols} symbols)")
         debug = [s for s in sections if s.startswith(".debug") or s.startswith("/")]
         if debug:
