@@ -37,7 +37,8 @@ SettingsFile::Seen SettingsFile::Locate() const {
 }
 
 bool SettingsFile::Check(std::uint32_t now) {
-    if (lastCheck_ && now - *lastCheck_ < kCheckInterval) return false;
+    const bool noFile = seen_ && seen_->path.empty();
+    if (lastCheck_ && now - *lastCheck_ < (noFile ? kCheckIntervalWithoutFile : kCheckInterval)) return false;
     lastCheck_ = now;
     const Seen found = Locate();
     if (seen_ && found == *seen_) return false;

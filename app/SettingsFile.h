@@ -6,11 +6,13 @@
 // there is none, the built-in settings apply and nothing is shown.
 //
 // The watcher calls Check at every tick; it looks at the file's stamp (last-
-// write time and size, one call without opening the file) twice a second and
-// reads the file only when the stamp changed, so an idle Vennik costs two
-// stamp calls a second (four while neither place has a file). Twice, not
-// once: a change must be in force, and a button pressed by it, within two
-// seconds, and the press itself comes 800 ms after the find. What a reading finds wrong is shown once per reading, in the
+// write time and size, one call without opening the file) and reads the file
+// only when the stamp changed. While there is a file it looks twice a second:
+// a change must be in force, and a button pressed by it, within two seconds,
+// and the press itself comes 800 ms after the find. While neither place has a
+// file it looks every 1.5 s: asking for a file that is not there costs several
+// times more (under Wine, a search of the folder without case), and a new file
+// still counts within two seconds. What a reading finds wrong is shown once per reading, in the
 // standard error box; a box of ours that is open is never joined by a second
 // one: a reading made meanwhile is reported when it closes.
 #pragma once
@@ -26,16 +28,18 @@
 
 class SettingsFile {
 public:
-    // How often the file's stamp is looked at, in milliseconds.
+    // How often the file's stamp is looked at, in milliseconds: while there is
+    // one, and while there is none.
     static constexpr std::uint32_t kCheckInterval = 500;
+    static constexpr std::uint32_t kCheckIntervalWithoutFile = 1500;
     // A larger file is no settings file.
     static constexpr std::size_t kLargestFile = 1 << 20;
 
     // The two places, from the seam's folders.
     SettingsFile();
 
-    // Looks at the file when kCheckInterval has passed since the last look
-    // (the first call always looks). True when the settings in force changed.
+    // Looks at the file when the interval has passed since the last look (the
+    // first call always looks). True when the settings in force changed.
     bool Check(std::uint32_t now);
     const WatchSettings& Current() const { return current_; }
 

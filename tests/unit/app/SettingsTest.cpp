@@ -222,14 +222,16 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
     EXPECT_NE(boxes[0].textUtf8.find(AppDataFile()), std::string::npos);
 }
 
-TEST_F(SettingsTest, WatchingTheFileCostsTwoStampCallsASecond) {
+TEST_F(SettingsTest, WatchingTheFileCostsAFewStampCallsASecond) {
     struct Row {
         const char* name;
         bool appData;
         bool portable;
         int callsPerLook;  // the user's file found at once; otherwise both places asked
+        int looksPerMinute;
     };
-    const Row rows[] = {{"user's file", true, false, 1}, {"portable file", false, true, 2}, {"no file", false, false, 2}};
+    const Row rows[] = {{"user's file", true, false, 1, 120}, {"portable file", false, true, 2, 120},
+                        {"no file", false, false, 2, 40}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TearDown();
@@ -239,9 +241,10 @@ TEST_F(SettingsTest, WatchingTheFileCostsTwoStampCallsASecond) {
         if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = OK\n");
         QuitAt(kStart + 60000);
         EXPECT_EQ(Run(), 0);
-        // A look every 500 ms, at the first watcher tick after that.
-        EXPECT_GE(desktop.FileStampCalls(), 110 * row.callsPerLook);
-        EXPECT_LE(desktop.FileStampCalls(), 121 * row.callsPerLook);
+        // A look every 500 ms while there is a file, every 1.5 s while there is
+        // none, at the first watcher tick after that.
+        EXPECT_GE(desktop.FileStampCalls(), (row.looksPerMinute - 5) * row.callsPerLook);
+        EXPECT_LE(desktop.FileStampCalls(), (row.looksPerMinute + 1) * row.callsPerLook);
         EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0) << "read once, never again while unchanged";
     }
 }
