@@ -23,6 +23,11 @@ PICTURE_AT = (10, 10)  # where the balloon shows its pictures
 BALLOON_OFFSET = (-300, -20)  # the balloon's position relative to the mascot's
 
 BAR_CALLBACK = 1136
+# Vennik's icon: its identifier and the message the shell reports clicks on it with,
+# to the icon's window (a child of the mascot window).
+TRAY_ICON_ID = 1
+TRAY_CALLBACK = 0x0466
+MENU_CAPTIONS = ["サインアウト", "About Vennik", "Vennik の終了"]
 ABN_STATECHANGE, ABN_POSCHANGED, ABN_FULLSCREENAPP = 0, 1, 2
 IDOK, IDYES = 1, 6
 
@@ -129,6 +134,42 @@ class Vennik:
 
     def balloon(self):
         return self._one("Zovovuru")
+
+    def icon_window(self):
+        """The window the shell reports clicks on Vennik's icon to."""
+        found = [w for w in self.desk.children(self.mascot()["hwnd"]) if w["class"] == "TNotifyWindow"]
+        if len(found) != 1:
+            raise AssertionError(f"expected one icon window under Vennik's mascot window, found {found}")
+        return found[0]
+
+    def click_icon(self, name, when_shown=None):
+        """A right click on Vennik's icon as the shell reports it: the icon's callback
+        message posted to the icon's window for the button going down and going up. The
+        icon itself need not be seen: the mascot stands over it while it is out. With
+        when_shown (a window handle), the click waits on the Windows side until that
+        window shows, so that it falls inside what the window shows for. Returns the
+        probe's program; its "posted" event says when the click went out."""
+        args = ["trayclick", self.icon_window()["hwnd"], TRAY_ICON_ID, TRAY_CALLBACK]
+        if when_shown is not None:
+            args += ["--when-shown", when_shown]
+        return self.desk.start(self.desk.probe_exe, *args, name=name)
+
+    def menu(self):
+        """Vennik's open popup menu window, or None."""
+        return next((w for w in self.windows() if w["class"] == "#32768" and w["visible"]), None)
+
+    def wait_menu(self, timeout=10):
+        return wait_for("the tray menu (#32768) to open", self.menu, timeout=timeout)
+
+    def pick(self, menu, caption):
+        """Clicks the menu's item of that caption; returns the time of the click. (Wine's
+        menu takes no keys here: the foreground window is Vennik's hidden main window, and
+        xdotool's keys get lost.)"""
+        left, top, right, bottom = menu["rect"]
+        item = (bottom - top - 6) // len(MENU_CAPTIONS)
+        index = MENU_CAPTIONS.index(caption)
+        self.desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * index + item // 2, "click", "1")
+        return time.monotonic()
 
     def tool_windows(self):
         """The hidden top-level tool windows of Vennik: its app-bar window is one of them."""

@@ -22,6 +22,11 @@
 //   winprobe traydelete HWND UID            takes an icon out of the notification area
 //   winprobe broadcast NAME                 posts the registered message NAME to every
 //                                           top-level window (as a restarted shell does)
+//   winprobe trayclick HWND UID MSG [--button left|right] [--when-shown WND] [--timeout MS]
+//                                           a click on an icon as the shell reports it: posts
+//                                           MSG to HWND for the button going down and going up;
+//                                           with --when-shown, first waits until window WND is
+//                                           visible (a click that must fall while it shows)
 #include "Describe.h"
 #include "Json.h"
 
@@ -285,6 +290,34 @@ int Broadcast(const Args& args) {
   return 0;
 }
 
+// The shell tells an icon's window of a click by posting the icon's callback
+// message: wParam the icon's identifier, lParam the mouse message. Nothing of the
+// pointer goes with it; the program asks where the pointer is.
+int TrayClick(const Args& args) {
+  if (args.size() < 5) return Error("usage: trayclick HWND UID MSG [--button left|right] [--when-shown WND]"), 2;
+  const HWND icon = Handle(args[2]);
+  const WPARAM uid = WPARAM(Number(args[3]));
+  const UINT msg = UINT(Number(args[4]));
+  auto opts = Options(args, 5);
+  const bool left = Get(opts, L"--button") == L"left";
+  const std::wstring t = Get(opts, L"--timeout");
+  const DWORD timeout = t.empty() ? 10000 : DWORD(Number(t));
+  const std::wstring shown = Get(opts, L"--when-shown");
+  const DWORD start = GetTickCount();
+  if (!shown.empty()) {
+    const HWND wnd = Handle(shown);
+    while (!IsWindowVisible(wnd)) {
+      if (!IsWindow(wnd) || GetTickCount() - start >= timeout) return Error("the window did not show"), 1;
+      Sleep(5);
+    }
+  }
+  const DWORD waited = GetTickCount() - start;
+  const BOOL down = PostMessageW(icon, msg, uid, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
+  const BOOL up = down && PostMessageW(icon, msg, uid, left ? WM_LBUTTONUP : WM_RBUTTONUP);
+  JsonLine().str("event", "posted").flag("ok", up != FALSE).num("waited", waited).print();
+  return up ? 0 : 1;
+}
+
 int TaskbarPos() {
   APPBARDATA abd{};
   abd.cbSize = sizeof abd;
@@ -399,6 +432,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"menu") return Menu(args);
   if (cmd == L"traydelete") return TrayDelete(args);
   if (cmd == L"broadcast") return Broadcast(args);
+  if (cmd == L"trayclick") return TrayClick(args);
   if (cmd == L"move") return Move(args);
   Error("unknown command; see the head of winprobe.cpp");
   return 2;
