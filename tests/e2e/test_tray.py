@@ -12,10 +12,10 @@ import unittest
 
 import vennik
 from driver import ICON_MIN_PIXELS
-from vennik import (ABOUT, BALLOON_OFFSET, PICTURE_AT, Desktop, Vennik, picture_match, timed_screenshots,
+from vennik import (ABOUT, BALLOON_OFFSET, MASCOT, PICTURE_AT, Desktop, Vennik, picture_match, timed_screenshots,
                     wait_for)
 
-CAPTIONS = ["サインアウト", "About Vennik", "Vennik の終了"]
+CAPTIONS = vennik.MENU_CAPTIONS
 
 
 class TrayIcon(unittest.TestCase):
@@ -43,12 +43,7 @@ class TrayIcon(unittest.TestCase):
         return menu, shot
 
     def pick(self, menu, index):
-        """Clicks item `index` of the open menu. (Wine's menu takes no keys here: the
-        foreground window is Vennik's hidden main window, and xdotool's keys get lost.)"""
-        left, top, right, bottom = menu["rect"]
-        item = (bottom - top - 6) // len(CAPTIONS)
-        self.desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * index + item // 2, "click", "1")
-        return time.monotonic()
+        return self.vennik.pick(menu, CAPTIONS[index])
 
     def test_menu_has_three_commands_and_about_shows_the_about_picture(self):
         menu, shot = self.open_menu("tray-menu")
@@ -70,17 +65,18 @@ class TrayIcon(unittest.TestCase):
             with self.subTest(item=caption):
                 self.assertGreater(dark, 20, f"no text in the menu's item {i}")
 
-        picked = self.pick(menu, CAPTIONS.index("About Vennik"))
-        balloon = wait_for("the balloon to come out", lambda: (lambda b: b if b["visible"] else None)(
-            self.vennik.balloon()), timeout=5)
-        mascot = self.vennik.mascot()
-        self.assertTrue(mascot["visible"], "the mascot did not come out with the about picture")
-        bx, by = mascot["rect"][0] + BALLOON_OFFSET[0], mascot["rect"][1] + BALLOON_OFFSET[1]
-        self.assertEqual(balloon["rect"][:2], [bx, by])
+        # The mascot stands where it stood hidden; the balloon comes out beside it. The
+        # screen is looked at first: a probe takes up to a second under load, and the
+        # about lasts two.
+        mascot_at = tuple(self.vennik.mascot()["rect"][:2])
+        bx, by = mascot_at[0] + BALLOON_OFFSET[0], mascot_at[1] + BALLOON_OFFSET[1]
         origin = (bx + PICTURE_AT[0], by + PICTURE_AT[1])
+        picked = self.pick(menu, CAPTIONS.index("About Vennik"))
         about, timeline = timed_screenshots(self.desk, "tray-about",
                                             lambda shot: picture_match(shot, origin, ABOUT) >= 0.98, timeout=3)
         seen = timeline[-1][1] - picked
+        self.assertGreaterEqual(picture_match(about, mascot_at, MASCOT, MASCOT.pixel(0, 0)), 0.98,
+                                f"{about.path}: the mascot did not come out with the about picture")
         about.save_crop(self.desk.out / "about.png", bx - 10, by - 10, 420, 170)
         _, timeline = timed_screenshots(self.desk, "tray-about-gone",
                                         lambda shot: picture_match(shot, origin, ABOUT) < 0.5, timeout=6)
@@ -90,8 +86,12 @@ class TrayIcon(unittest.TestCase):
               f"{(timeline[-2][1] - picked) * 1000 if len(timeline) > 1 else seen * 1000:.0f} ms)")
         self.assertGreaterEqual(gone, 1.9, "the about picture went away before two seconds")
         self.assertLessEqual(gone, 3.5, "the about picture stayed too long")
-        self.assertFalse(self.vennik.balloon()["visible"], "the balloon stayed")
-        self.assertFalse(self.vennik.mascot()["visible"], "the mascot stayed")
+        balloon, mascot = self.vennik.balloon(), self.vennik.mascot()
+        self.assertFalse(balloon["visible"], "the balloon stayed")
+        self.assertFalse(mascot["visible"], "the mascot stayed")
+        # Where the windows stood for the about, they stay when hidden again.
+        self.assertEqual(tuple(mascot["rect"][:2]), mascot_at, "the mascot moved for the about")
+        self.assertEqual(balloon["rect"][:2], [bx, by], "the balloon did not stand beside the mascot")
         self.assertTrue(self.vennik.app.running())
 
     def test_quit_ends_vennik_and_takes_the_icon_away(self):
