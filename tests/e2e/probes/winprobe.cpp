@@ -22,6 +22,9 @@
 //   winprobe traydelete HWND UID            takes an icon out of the notification area
 //   winprobe broadcast NAME                 posts the registered message NAME to every
 //                                           top-level window (as a restarted shell does)
+//   winprobe watch --image I [--seconds S]  prints, with the milliseconds since its start, each
+//                                           change of which windows of that image show and of
+//                                           the foreground window
 //   winprobe trayclick HWND UID MSG [--button left|right] [--when-shown WND] [--timeout MS]
 //                                           a click on an icon as the shell reports it: posts
 //                                           MSG to HWND for the button going down and going up;
@@ -318,6 +321,35 @@ int TrayClick(const Args& args) {
   return up ? 0 : 1;
 }
 
+// Watches what the other probe commands only sample: which top-level windows of
+// a program show, and which window is in front, every 5 ms.
+int Watch(const Args& args) {
+  Filter filter = FilterFrom(Options(args, 2));
+  if (filter.image.empty()) return Error("usage: watch --image NAME [--seconds S]"), 2;
+  const std::wstring secs = Get(Options(args, 2), L"--seconds");
+  const DWORD lifetime = (secs.empty() ? 10 : DWORD(Number(secs))) * 1000;
+  const DWORD start = GetTickCount();
+  std::string last;
+  while (GetTickCount() - start < lifetime) {
+    std::string now = "[";
+    for (HWND hwnd : TopLevel(filter)) {
+      if (!IsWindowVisible(hwnd)) continue;
+      if (now.size() > 1) now += ',';
+      now += DescribeWindow(hwnd);
+    }
+    const HWND fg = GetForegroundWindow();
+    now += "],\"foreground\":";
+    now += fg ? DescribeWindow(fg) : std::string("null");
+    if (now != last) {
+      std::printf("{\"ms\":%lu,\"shown\":%s}\n", GetTickCount() - start, now.c_str());
+      std::fflush(stdout);
+      last = now;
+    }
+    Sleep(5);
+  }
+  return 0;
+}
+
 int TaskbarPos() {
   APPBARDATA abd{};
   abd.cbSize = sizeof abd;
@@ -433,6 +465,7 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"traydelete") return TrayDelete(args);
   if (cmd == L"broadcast") return Broadcast(args);
   if (cmd == L"trayclick") return TrayClick(args);
+  if (cmd == L"watch") return Watch(args);
   if (cmd == L"move") return Move(args);
   Error("unknown command; see the head of winprobe.cpp");
   return 2;
