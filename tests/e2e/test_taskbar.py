@@ -39,18 +39,27 @@ class MascotPlacement(unittest.TestCase):
             raise AssertionError(f"{failure}; it stands at {self.vennik.mascot()['rect']}") from None
         print(f"{what}: mascot back at {self.placed[:2]} within {(time.monotonic() - t0) * 1000:.0f} ms")
 
+    def shown_mascot_and_balloon(self):
+        """The mascot and the balloon window when both show, else None."""
+        windows = self.vennik.windows()
+        mascot = [w for w in windows if w["caption"] == "Vennik" and w["rect"][2] > w["rect"][0]]
+        balloon = [w for w in windows if w["caption"] == "Zovovuru"]
+        if len(mascot) != 1 or len(balloon) != 1:
+            raise AssertionError(f"expected one mascot and one balloon window of Vennik: {windows}")
+        return (mascot[0], balloon[0]) if mascot[0]["visible"] and balloon[0]["visible"] else None
+
     def test_1_shown_mascot_and_balloon_stand_at_their_places(self):
         self.assertEqual(self.vennik.mascot()["rect"], self.placed, "the hidden mascot's place")
         box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e place", name="place-box")
         self.addCleanup(box.stop)
         box.wait_event("shown", timeout=20)
-        shown = wait_for("the mascot to come out for the box",
-                         lambda: (lambda m: m if m["visible"] else None)(self.vennik.mascot()), timeout=5)
-        balloon = self.vennik.balloon()
+        # Both from one look at Vennik's windows: they are out for under two seconds, and
+        # a probe takes up to one under load.
+        shown, balloon = wait_for("the mascot and the balloon to come out for the box",
+                                  self.shown_mascot_and_balloon, timeout=5)
         self.assertEqual(shown["rect"], self.placed)
         bx, by = self.left + BALLOON_OFFSET[0], self.top + BALLOON_OFFSET[1]
         self.assertEqual(balloon["rect"], [bx, by, bx + BALLOON_WINDOW[0], by + BALLOON_WINDOW[1]])
-        self.assertTrue(balloon["visible"])
         print(f"shown: mascot {shown['rect']}, balloon {balloon['rect']}")
         self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
 
