@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace sim {
 namespace {
@@ -223,6 +224,61 @@ bool Desktop::SetCaption(plat::Hwnd hwnd, std::string captionUtf8) {
     if (!w) return false;
     state_->SetCaption(*w, captionUtf8);
     return true;
+}
+
+plat::LResult Desktop::BuiltinProc(plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+    return S().Builtin(h, m, w, l);
+}
+
+plat::Hwnd Desktop::CreateButton(ProgramId program, plat::Hwnd parent, std::string captionUtf8, int controlId,
+                                 plat::Rect rect) {
+    WindowSpec spec;
+    spec.className = "Button";
+    spec.captionUtf8 = std::move(captionUtf8);
+    spec.style = plat::kWsChild | plat::kWsVisible;
+    spec.rect = rect;
+    spec.parentOrOwner = parent;
+    spec.controlId = controlId;
+    return CreateWindowFor(program, spec);
+}
+
+MessageBoxDialog Desktop::ShowMessageBox(ProgramId program, std::string captionUtf8, std::string textUtf8,
+                                         std::uint32_t buttons) {
+    if (program == kOurProgram || !state_->programs.contains(program)) {
+        throw Error("ShowMessageBox: " + std::to_string(program) + " is not another program made with AddProgram");
+    }
+    return state_->BuildMessageBox(program, captionUtf8, textUtf8, buttons, plat::kNoWindow);
+}
+
+Dialog Desktop::ShowDialog(ProgramId program, const DialogSpec& spec) {
+    WindowSpec frame;
+    frame.className = spec.className;
+    frame.captionUtf8 = spec.captionUtf8;
+    frame.style = plat::kWsPopup | plat::kWsVisible;
+    frame.rect = spec.rect;
+    Dialog out;
+    out.dialog = CreateWindowFor(program, frame);
+    if (out.dialog == plat::kNoWindow) return out;
+    for (std::size_t i = 0; i < spec.buttons.size(); ++i) {
+        const int column = static_cast<int>(i);
+        WindowSpec b;
+        b.className = spec.buttons[i].className;
+        b.captionUtf8 = spec.buttons[i].captionUtf8;
+        b.style = plat::kWsChild | plat::kWsVisible;
+        b.rect = {10 + 100 * column, 80, 90 + 100 * column, 104};
+        b.parentOrOwner = out.dialog;
+        b.controlId = 1 + column;
+        b.proc = spec.buttons[i].proc;
+        out.buttons.push_back(CreateWindowFor(program, b));
+    }
+    if (spec.inFront) BringToFront(out.dialog);
+    return out;
+}
+
+std::optional<int> Desktop::DialogResult(plat::Hwnd dialog) const {
+    auto it = state_->dialogResults.find(plat::Raw(dialog));
+    if (it == state_->dialogResults.end()) return std::nullopt;
+    return it->second;
 }
 
 // ------------------------------------------------------------ what the user does

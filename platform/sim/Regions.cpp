@@ -1,4 +1,4 @@
-// Regions.cpp: region handles and window regions.
+// Regions.cpp: the region entry points of the seam, and window regions.
 //
 // A region given to a window belongs to the window: the program can no longer
 // delete or combine it, and it goes away with the window or the next SetWindowRgn.

@@ -1,4 +1,5 @@
-// Shell.cpp: the taskbar, app-bar registrations and the notification area.
+// Shell.cpp: the taskbar, app-bar registrations, the notification area and
+// log-off requests.
 #include "platform/Platform.h"
 #include "platform/sim/State.h"
 
@@ -125,6 +126,12 @@ bool Shell_NotifyIconA(std::uint32_t operation, NotifyIconRecord* record) {
     call.result = ok;
     s.trayCalls.push_back(call);
     return ok;
+}
+
+bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) {
+    auto& s = S();
+    s.exitRequests.push_back({flags, reason, s.Now()});
+    return true;
 }
 
 }  // namespace plat

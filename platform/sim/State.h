@@ -4,7 +4,7 @@
 
 #include "platform/Platform.h"
 #include "platform/sim/Desktop.h"
-#include "platform/sim/Region.h"
+#include "platform/sim/RegionSet.h"
 
 #include <deque>
 #include <functional>
@@ -56,6 +56,11 @@ struct Window {
     int Width() const { return rect.right - rect.left; }
     int Height() const { return rect.bottom - rect.top; }
     bool Visible() const { return (style & plat::kWsVisible) != 0; }
+};
+
+// What the window procedure finds in lParam with WM_NCCREATE and WM_CREATE.
+struct CreateParams {
+    void* userData = nullptr;
 };
 
 struct Program {
@@ -203,7 +208,7 @@ public:
     // ---- failure injection
     FailAt failCreateRgn, failCombineRgn, failSetWindowRgn;
 
-    // ---- time and queues (Queue.cpp)
+    // ---- time and queues (Messages.cpp)
     std::uint32_t Now() const { return static_cast<std::uint32_t>(start + elapsed); }
     VTime DueIn(std::uint32_t ms) const { return elapsed + ms; }
     void Schedule(VTime due, std::function<void()> fn);
@@ -221,7 +226,7 @@ public:
     void LogOutgoing(OutgoingMessage::Call call, plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l,
                      bool delivered);
 
-    // ---- windows (Windows.cpp)
+    // ---- the window model (WindowTree.cpp)
     Window* Find(plat::Hwnd h);
     const Window* Find(plat::Hwnd h) const;
     std::vector<plat::Hwnd>& Siblings(const Window& w);
@@ -235,17 +240,19 @@ public:
     bool DestroyTree(plat::Hwnd h);
     void SendDestroy(plat::Hwnd h);
     void Free(plat::Hwnd h);
+    void Invalidate(Window& w, const plat::Rect* r, bool erase);
+    void ResizeSurface(Window& w);
+    void SetCaption(Window& w, std::string_view utf8);
+
+    // ---- z-order, showing and activation (ZOrder.cpp)
     bool Place(plat::Hwnd h, plat::Hwnd after);
     bool Show(plat::Hwnd h, int command);
     bool SetPos(plat::Hwnd h, plat::Hwnd after, int x, int y, int cx, int cy, std::uint32_t flags);
     void BringToTop(plat::Hwnd h);
     void SetForeground(plat::Hwnd h);
     void ActivateOther(plat::Hwnd leaving);
-    void Invalidate(Window& w, const plat::Rect* r, bool erase);
-    void ResizeSurface(Window& w);
-    void SetCaption(Window& w, std::string_view utf8);
 
-    // ---- gdi and regions (Gdi.cpp, Regions.cpp)
+    // ---- regions (Regions.cpp)
     RegionObj* FindRegion(plat::Hrgn r);
     void DropWindowRegion(Window& w);
 

@@ -1,4 +1,4 @@
-// Region.h: a region as a set of rectangles, kept in y-x bands.
+// RegionSet.h: a region as a set of rectangles, kept in y-x bands.
 //
 // Bands are sorted top to bottom and never overlap; the spans of a band are sorted
 // left to right, never touch, and vertically adjacent bands with equal spans are

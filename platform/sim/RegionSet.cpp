@@ -1,5 +1,5 @@
-// Region.cpp: the band algebra behind CombineRgn.
-#include "platform/sim/Region.h"
+// RegionSet.cpp: the band algebra behind CombineRgn.
+#include "platform/sim/RegionSet.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-// Queue.cpp: message queues, timers and virtual time.
+// Messages.cpp: message queues, sending, timers and virtual time.
 //
 // Our program's queue yields, in this order: posted messages, the quit message,
 // WM_PAINT for an invalid visible window, WM_TIMER for a due timer. Other
