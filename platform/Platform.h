@@ -12,7 +12,12 @@
 // the system's ANSI code page (932 on the target system).
 //
 // Values of messages, styles and flags are the documented Windows values; the
-// simulated desktop honours the same numbers.
+// simulated desktop honours the same numbers, and platform/win32/Constants.cpp
+// checks each against the system headers.
+//
+// Each section of operations below names the file that implements it; both
+// backends have a file of that name, and nothing else of the seam in it. The
+// sections of types and values (handles to styles) have no file of their own.
 #pragma once
 
 #include <cstddef>
@@ -180,7 +185,7 @@ inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
 inline constexpr int kSmCxScreen = 0;
 inline constexpr int kSmCyScreen = 1;
 
-// ---------------------------------------------------------------- windows
+// ---------------------------------------------------------------- windows: Windows.cpp
 // The window procedure of a class registered by this program.
 using WndProc = LResult (*)(Hwnd, Msg, WParam, LParam);
 
@@ -221,7 +226,7 @@ bool InvalidateRect(Hwnd, const Rect* rect, bool erase);
 bool UpdateWindow(Hwnd);
 LResult DefWindowProcA(Hwnd, Msg, WParam, LParam);
 
-// ---------------------------------------------------------------- message queue
+// ---------------------------------------------------------------- message queue: Messages.cpp
 struct Message {
     Hwnd hwnd{};
     Msg message = 0;
@@ -262,7 +267,7 @@ bool KillTimer(Hwnd, std::uintptr_t id);
 // Milliseconds since the system started; 32 bits, wraps after 49.7 days.
 std::uint32_t GetTickCount();
 
-// ---------------------------------------------------------------- painting
+// ---------------------------------------------------------------- painting, bitmaps and DCs: Gdi.cpp
 // Holds the platform's paint record; the backend keeps its own data in `opaque`.
 struct PaintSession {
     Hdc dc{};
@@ -274,7 +279,6 @@ void EndPaint(Hwnd, PaintSession* session);
 bool FillRect(Hdc, const Rect&, Color);
 bool BitBlt(Hdc dst, int x, int y, int width, int height, Hdc src, int srcX, int srcY);
 
-// ---------------------------------------------------------------- bitmaps and DCs
 // A 24-bit bitmap of width x height from top-down rows of colours.
 Hbitmap CreateBitmap24(int width, int height, const Color* topDownPixels);
 bool DeleteObject(Hbitmap);
@@ -285,7 +289,7 @@ bool DeleteDC(Hdc);
 // The colour of one pixel; kInvalidColor outside the selected bitmap.
 Color GetPixel(Hdc, int x, int y);
 
-// ---------------------------------------------------------------- regions
+// ---------------------------------------------------------------- regions: Regions.cpp
 inline constexpr int kRgnAnd = 1;
 inline constexpr int kRgnOr = 2;
 inline constexpr int kRgnXor = 3;
@@ -306,12 +310,12 @@ int SetWindowRgn(Hwnd, Hrgn, bool redraw);
 int GetWindowRgn(Hwnd, Hrgn into);
 bool PtInRegion(Hrgn, int x, int y);
 
-// ---------------------------------------------------------------- icons
+// ---------------------------------------------------------------- icons: Icons.cpp
 // An icon from the bytes of a .ico file (its first image); 0 when unreadable.
 Hicon CreateIconFromIco(const std::uint8_t* data, std::size_t size);
 bool DestroyIcon(Hicon);
 
-// ---------------------------------------------------------------- menus
+// ---------------------------------------------------------------- menus: Menus.cpp
 Hmenu CreatePopupMenu();
 bool AppendMenuUtf8(Hmenu, std::uint32_t id, std::string_view captionUtf8);
 bool DestroyMenu(Hmenu);
@@ -323,7 +327,7 @@ inline constexpr std::uint32_t kTpmReturnCmd = 0x0100;
 // posted to the owner as WM_COMMAND (wParam = the id, lParam 0).
 std::uint32_t TrackPopupMenu(Hmenu, std::uint32_t flags, int x, int y, Hwnd owner);
 
-// ---------------------------------------------------------------- message boxes
+// ---------------------------------------------------------------- message boxes: MessageBoxes.cpp
 inline constexpr std::uint32_t kMbOk = 0x00000000;
 inline constexpr std::uint32_t kMbOkCancel = 0x00000001;
 inline constexpr std::uint32_t kMbYesNo = 0x00000004;
@@ -332,7 +336,7 @@ inline constexpr std::uint32_t kMbIconInformation = 0x00000040;
 int MessageBoxUtf8(Hwnd owner, std::string_view textUtf8, std::string_view captionUtf8,
                    std::uint32_t flags);
 
-// ---------------------------------------------------------------- the shell
+// ---------------------------------------------------------------- the shell: Shell.cpp
 // The notification-icon record in its earliest layout (88 bytes on 32-bit
 // Windows), laid out as the shell reads it.
 struct NotifyIconRecord {
@@ -376,7 +380,7 @@ std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record);
 inline constexpr std::uint32_t kEwxLogoff = 0;
 bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason);
 
-// ---------------------------------------------------------------- processes
+// ---------------------------------------------------------------- processes: Processes.cpp
 std::uint32_t GetCurrentProcessId();
 // The id of the thread that made the window, 0 for an invalid window; the id of
 // its process goes to *processId when processId is not null.
@@ -392,7 +396,7 @@ bool CloseHandle(Hmutex);
 // the same user can still be asked).
 bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8);
 
-// ---------------------------------------------------------------- input and screen
+// ---------------------------------------------------------------- input and screen: Input.cpp
 bool GetCursorPos(Point* out);
 int GetSystemMetrics(int index);
 // How the program was asked to show its first window (a kSw* value).
@@ -402,7 +406,7 @@ inline constexpr int kColorWindowText = 8;
 inline constexpr int kColorBtnFace = 15;
 Color GetSysColor(int index);
 
-// ---------------------------------------------------------------- text
+// ---------------------------------------------------------------- text: Text.cpp
 // ANSI code page of the system (932 on the target system).
 bool IsDBCSLeadByte(std::uint8_t byte);
 // Upper-cases letters in place for the ANSI code page; trail bytes of
@@ -416,7 +420,7 @@ std::string AnsiToUtf8(std::string_view ansi);
 // byte without its trail byte, a byte the code page leaves undefined).
 bool AnsiToUtf8Exact(std::string_view ansi, std::string* utf8Out);
 
-// ---------------------------------------------------------------- files and folders
+// ---------------------------------------------------------------- files and folders: Files.cpp
 // Paths are UTF-8 with Windows separators; the calls underneath are the
 // wide-character ones, so any name the file system holds works.
 enum class FileStatus { kOk, kNotFound, kFailed };
