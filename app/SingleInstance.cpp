@@ -18,19 +18,14 @@ TInstanceWindow* gWindow = nullptr;
 
 }  // namespace
 
-TInstanceLock::~TInstanceLock() {
-    if (mutex_ != plat::kNoMutex) plat::CloseHandle(mutex_);
-}
-
 bool TInstanceLock::Acquire() {
     const plat::Msg show = plat::RegisterWindowMessageA(kShowYourselfMessage);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         bool existed = false;
-        mutex_ = plat::CreateMutexA(kMutexName, &existed);
+        mutex_.Reset(plat::CreateMutexA(kMutexName, &existed));
         // Without the mutex nothing can be told: better two Venniks than none.
-        if (mutex_ == plat::kNoMutex || !existed) return true;
-        plat::CloseHandle(mutex_);
-        mutex_ = plat::kNoMutex;
+        if (!mutex_ || !existed) return true;
+        mutex_.Reset();
         const plat::Hwnd running = plat::FindWindowA(kWindowClass, nullptr);
         if (running != plat::kNoWindow && show != 0 && plat::PostMessageA(running, show, 0, 0)) return false;
         // Nothing is in this start's queue: the wait is a pause.
@@ -44,12 +39,12 @@ TInstanceWindow::TInstanceWindow(std::function<void()> onShow)
     plat::RegisterWindowClass(kWindowClass, &TInstanceWindow::WndProc);
     gWindow = this;
     // Top-level and never shown: found by its class, no taskbar button.
-    hwnd_ = plat::CreateWindowUtf8(plat::kWsExToolWindow, kWindowClass, "", plat::kWsPopup, 0, 0, 0, 0,
-                                   plat::kNoWindow, nullptr);
+    hwnd_.Reset(plat::CreateWindowUtf8(plat::kWsExToolWindow, kWindowClass, "", plat::kWsPopup, 0, 0, 0, 0,
+                                       plat::kNoWindow, nullptr));
 }
 
 TInstanceWindow::~TInstanceWindow() {
-    if (hwnd_ != plat::kNoWindow) plat::DestroyWindow(hwnd_);
+    hwnd_.Reset();  // while gWindow still names this window's object
     gWindow = nullptr;
 }
 

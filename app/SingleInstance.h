@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "platform/Platform.h"
+#include "platform/vcl/Handles.h"
 
 namespace single_instance {
 
@@ -21,7 +22,6 @@ inline constexpr const char* kShowYourselfMessage = "Vennik.ShowYourself";
 class TInstanceLock {
 public:
     TInstanceLock() = default;
-    ~TInstanceLock();
     TInstanceLock(const TInstanceLock&) = delete;
     TInstanceLock& operator=(const TInstanceLock&) = delete;
 
@@ -31,7 +31,7 @@ public:
     bool Acquire();
 
 private:
-    plat::Hmutex mutex_{};
+    vcl::TOwnedMutex mutex_;
 };
 
 // The running Vennik's ear: a hidden top-level window of kWindowClass that
@@ -42,13 +42,13 @@ public:
     ~TInstanceWindow();
     TInstanceWindow(const TInstanceWindow&) = delete;
     TInstanceWindow& operator=(const TInstanceWindow&) = delete;
-    plat::Hwnd Handle() const { return hwnd_; }
+    plat::Hwnd Handle() const { return hwnd_.Get(); }
 
 private:
     static plat::LResult WndProc(plat::Hwnd, plat::Msg, plat::WParam, plat::LParam);
     std::function<void()> onShow_;
     plat::Msg showMessage_ = 0;
-    plat::Hwnd hwnd_{};
+    vcl::TOwnedWindow hwnd_;
 };
 
 }  // namespace single_instance

@@ -50,12 +50,13 @@ bool SetWindowStyleBits(plat::Hwnd window, std::int32_t index, std::uint32_t cle
 TkqsTaskBarInfo::TkqsTaskBarInfo(vcl::TComponent* AOwner)
     : vcl::TComponent(AOwner), FBarRect(std::make_unique<TkqsBarRect>()) {
     SetWindowName(kDefaultWindowName);
-    FBarWnd = vcl::AllocateHWnd(
-        [this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) { return BarWndProc(msg, wParam, lParam); });
+    FBarWnd.Reset(vcl::AllocateHWnd(
+        [this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) { return BarWndProc(msg, wParam, lParam); }));
     // The utility window is made this way already; these only make sure of it.
-    SetWindowStyleBits(FBarWnd, plat::kGwlStyle, plat::kWsMaximizeBox | plat::kWsMinimizeBox | plat::kWsSysMenu, 0,
+    const plat::Hwnd bar = FBarWnd.Get();
+    SetWindowStyleBits(bar, plat::kGwlStyle, plat::kWsMaximizeBox | plat::kWsMinimizeBox | plat::kWsSysMenu, 0,
                        plat::kSwpHideWindow);
-    SetWindowStyleBits(FBarWnd, plat::kGwlExStyle, plat::kWsExAppWindow, plat::kWsExToolWindow, 0);
+    SetWindowStyleBits(bar, plat::kGwlExStyle, plat::kWsExAppWindow, plat::kWsExToolWindow, 0);
     // The hidden window is a top-level one, so the shell's broadcast reaches it.
     FTaskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated");
     RegisterAppBar();
@@ -64,7 +65,7 @@ TkqsTaskBarInfo::TkqsTaskBarInfo(vcl::TComponent* AOwner)
 
 // Registered only to hear the shell's notifications.
 void TkqsTaskBarInfo::RegisterAppBar() {
-    plat::AppBarRecord data = AppBarRecordFor(FBarWnd);
+    plat::AppBarRecord data = AppBarRecordFor(FBarWnd.Get());
     data.uCallbackMessage = BarCallbackMessage;
     plat::SHAppBarMessage(plat::kAbmNew, &data);
 }
@@ -79,10 +80,9 @@ void TkqsTaskBarInfo::ShellRestarted() {
 
 // The shell forgets the window before it goes, then the window goes.
 TkqsTaskBarInfo::~TkqsTaskBarInfo() {
-    plat::AppBarRecord data = AppBarRecordFor(FBarWnd);
+    plat::AppBarRecord data = AppBarRecordFor(FBarWnd.Get());
     plat::SHAppBarMessage(plat::kAbmRemove, &data);
-    vcl::DeallocateHWnd(FBarWnd);
-    FBarWnd = plat::kNoWindow;
+    FBarWnd.Reset();
     FBarRect.reset();
 }
 
@@ -131,7 +131,7 @@ plat::LResult TkqsTaskBarInfo::BarWndProc(plat::Msg Msg, plat::WParam WParam, pl
         ShellRestarted();
         return 0;
     }
-    if (Msg != BarCallbackMessage) return plat::DefWindowProcA(FBarWnd, Msg, WParam, LParam);
+    if (Msg != BarCallbackMessage) return plat::DefWindowProcA(FBarWnd.Get(), Msg, WParam, LParam);
     if (WParam == plat::kAbnStateChange || WParam == plat::kAbnPosChanged) DoBarChange();
     return 1;
 }

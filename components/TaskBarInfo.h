@@ -20,6 +20,7 @@
 #include "platform/Platform.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Events.h"
+#include "platform/vcl/Handles.h"
 
 // The screen edge the taskbar is on.
 enum TkqsBarPosition : std::uint8_t { abeBottom = 0, abeLeft = 1, abeRight = 2, abeTop = 3 };
@@ -92,7 +93,7 @@ public:
 
     // The window found for WindowName (0 when none) and the registered window.
     plat::Hwnd TrayWnd() const { return FTrayWnd; }
-    plat::Hwnd BarWnd() const { return FBarWnd; }
+    plat::Hwnd BarWnd() const { return FBarWnd.Get(); }
 
 private:
     std::string FWindowName;
@@ -105,7 +106,7 @@ private:
     bool FAlwaysOnTop = false;
     bool FBarHidden = false;
     TkqsBarPosition FBarPosition = abeBottom;
-    plat::Hwnd FBarWnd{};
+    vcl::TOwnedUtilityWindow FBarWnd;
     plat::Msg FTaskbarCreated = 0;  // 0: the name could not be registered
 
     void RegisterAppBar();

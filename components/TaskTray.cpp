@@ -88,10 +88,9 @@ TTaskTray::TTaskTray(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), FIconID
 
 TTaskTray::~TTaskTray() {
     DeleteIcon();
-    if (FShellWnd != plat::kNoWindow) {
-        plat::KillTimer(FShellWnd, kReAddTimer);
-        vcl::DeallocateHWnd(FShellWnd);
-        FShellWnd = plat::kNoWindow;
+    if (FShellWnd) {
+        plat::KillTimer(FShellWnd.Get(), kReAddTimer);
+        FShellWnd.Reset();
     }
     const int index = IconList().IndexOfObject(this);
     if (index >= 0) IconList().Delete(index);
@@ -121,11 +120,11 @@ void TTaskTray::UpdateIcon() {
         window->SetParent(owner);
         gNotifyWindow = window;
     }
-    if (FShellWnd == plat::kNoWindow) {
+    if (!FShellWnd) {
         FTaskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated");
-        FShellWnd = vcl::AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+        FShellWnd.Reset(vcl::AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
             return ShellWndProc(msg, wParam, lParam);
-        });
+        }));
     }
 
     // Only an add names the window and the message; a modify must not change
@@ -164,7 +163,7 @@ plat::LResult TTaskTray::ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::
         TryReAdd();
         return 0;
     }
-    return plat::DefWindowProcA(FShellWnd, Msg, WParam, LParam);
+    return plat::DefWindowProcA(FShellWnd.Get(), Msg, WParam, LParam);
 }
 
 // The icon is added anew from the record it was added with: same window,
@@ -172,7 +171,7 @@ plat::LResult TTaskTray::ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::
 // shell that announces itself but still holds the icon; a new one answers it
 // with a refusal, which changes nothing.
 void TTaskTray::ShellRestarted() {
-    plat::KillTimer(FShellWnd, kReAddTimer);
+    plat::KillTimer(FShellWnd.Get(), kReAddTimer);
     if (FAdded) plat::Shell_NotifyIconA(plat::kNimDelete, &FIconData);
     FAdded = false;
     FReAddsLeft = TaskTray::kReAddAttempts;
@@ -181,20 +180,20 @@ void TTaskTray::ShellRestarted() {
 
 void TTaskTray::TryReAdd() {
     if (!FRegistered || FAdded || FReAddsLeft <= 0) {
-        plat::KillTimer(FShellWnd, kReAddTimer);
+        plat::KillTimer(FShellWnd.Get(), kReAddTimer);
         return;
     }
     --FReAddsLeft;
     try {
         UpdateIcon();
-        plat::KillTimer(FShellWnd, kReAddTimer);
+        plat::KillTimer(FShellWnd.Get(), kReAddTimer);
     } catch (const vcl::EInvalidOperation&) {
         const bool firstRefusal = FReAddsLeft == TaskTray::kReAddAttempts - 1;
-        const bool again =
-            FReAddsLeft > 0 && (!firstRefusal || plat::SetTimer(FShellWnd, kReAddTimer, TaskTray::kReAddInterval) != 0);
+        const bool again = FReAddsLeft > 0 &&
+                           (!firstRefusal || plat::SetTimer(FShellWnd.Get(), kReAddTimer, TaskTray::kReAddInterval) != 0);
         if (!again) {
             // Given up: said once, in the error box, and the program runs on.
-            plat::KillTimer(FShellWnd, kReAddTimer);
+            plat::KillTimer(FShellWnd.Get(), kReAddTimer);
             FReAddsLeft = 0;
             throw;
         }

@@ -26,6 +26,7 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/Events.h"
+#include "platform/vcl/Handles.h"
 #include "platform/vcl/Icon.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StringList.h"
@@ -93,7 +94,7 @@ private:
     plat::NotifyIconRecord FIconData{};
     bool FRegistered = false;
     bool FAdded = false;
-    plat::Hwnd FShellWnd{};          // hears "TaskbarCreated"; made with the first add
+    vcl::TOwnedUtilityWindow FShellWnd;  // hears "TaskbarCreated"; made with the first add
     plat::Msg FTaskbarCreated = 0;   // 0: the name could not be registered
     int FReAddsLeft = 0;
 };

@@ -3,7 +3,8 @@
 //   TOwned<Handle, Close>  move-only owner of one handle, closed when replaced
 //                          or destroyed unless released
 //   TOwnedRegion, TOwnedBitmap, TOwnedDc, TOwnedIcon, TOwnedMenu,
-//   TOwnedUtilityWindow    the kinds the program owns
+//   TOwnedUtilityWindow, TOwnedWindow, TOwnedMutex
+//                          the kinds the program owns
 //   TPaintScope            a BeginPaint/EndPaint pair
 //
 // Ownership that moves to Windows is released only once the call succeeded:
@@ -54,6 +55,8 @@ inline void DeleteDc(plat::Hdc dc) { plat::DeleteDC(dc); }
 inline void DestroyIcon(plat::Hicon icon) { plat::DestroyIcon(icon); }
 inline void DestroyMenu(plat::Hmenu menu) { plat::DestroyMenu(menu); }
 inline void DeallocateWindow(plat::Hwnd window) { DeallocateHWnd(window); }
+inline void DestroyWindow(plat::Hwnd window) { plat::DestroyWindow(window); }
+inline void CloseMutex(plat::Hmutex mutex) { plat::CloseHandle(mutex); }
 }  // namespace handles
 
 using TOwnedRegion = TOwned<plat::Hrgn, &handles::DeleteRegion>;
@@ -63,6 +66,10 @@ using TOwnedIcon = TOwned<plat::Hicon, &handles::DestroyIcon>;
 using TOwnedMenu = TOwned<plat::Hmenu, &handles::DestroyMenu>;
 // A window of AllocateHWnd, given back with DeallocateHWnd.
 using TOwnedUtilityWindow = TOwned<plat::Hwnd, &handles::DeallocateWindow>;
+// A window of a class of the program's own, made with CreateWindowUtf8 (the
+// class library's own windows are owned through WindowObjects instead).
+using TOwnedWindow = TOwned<plat::Hwnd, &handles::DestroyWindow>;
+using TOwnedMutex = TOwned<plat::Hmutex, &handles::CloseMutex>;
 
 // Paints one window: its paint session ends on every path.
 class TPaintScope {
