@@ -1,6 +1,8 @@
 // ButtonSearch.cpp: the caption match, the search and the ignore lists.
 #include "app/ButtonSearch.h"
 
+#include "app/OptInSearch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -42,6 +44,24 @@ plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings) {
                 if (ContainsAtCharBoundary(UpperText(window, kCaptionBufferSize), pattern)) return window;
                 window = plat::FindWindowExA(parent, window, className.c_str(), nullptr);
             }
+        }
+    }
+    if (parent == plat::kNoWindow) return plat::kNoWindow;
+    for (const std::string& prefix : settings.buttonClassPrefixes) {
+        const plat::Hwnd found = FirstWithWord(ButtonsOfClassPrefix(parent, prefix), settings.words);
+        if (found != plat::kNoWindow) return found;
+    }
+    if (settings.taskDialogs) return FirstWithWord(TaskDialogButtons(parent), settings.words);
+    return plat::kNoWindow;
+}
+
+plat::Hwnd FirstWithWord(std::span<const plat::Hwnd> windows, const std::vector<std::string>& words) {
+    std::vector<std::string> captions;
+    captions.reserve(windows.size());
+    for (plat::Hwnd window : windows) captions.push_back(UpperText(window, kCaptionBufferSize));
+    for (const std::string& pattern : words) {
+        for (std::size_t i = 0; i < windows.size(); ++i) {
+            if (ContainsAtCharBoundary(captions[i], pattern)) return windows[i];
         }
     }
     return plat::kNoWindow;

@@ -2,8 +2,9 @@
 // foreground windows it leaves alone.
 //
 // The lists come from WatchSettings: built in, or from the settings file.
-// Whatever they say, the search only ever returns a direct child of the
-// window it is given.
+// Whatever they say, the search returns a direct child of the window it is
+// given, with one exception the user must ask for: the push buttons that
+// Windows nests inside task dialogs (OptInSearch.h).
 #pragma once
 
 #include <span>
@@ -26,11 +27,19 @@ std::span<const std::string> AnsiAssentCaptions();
 // does not count.
 bool ContainsAtCharBoundary(std::string_view text, std::string_view pattern);
 
-// The first direct child of `parent` (0: the desktop, so top-level windows)
-// whose class is one of the button classes and whose upper-cased caption
-// contains one of the words; classes outrank words, and within one class and
-// word the children come in z-order. kNoWindow when there is none.
+// The button the watcher presses in `parent` (the foreground window; 0: the
+// desktop, so top-level windows), kNoWindow when there is none. First the
+// direct children whose class is one of the exact button classes and whose
+// upper-cased caption contains one of the words: classes outrank words, and
+// within one class and word the children come in z-order. Only when that finds
+// nothing, the searches the settings switch on, in this order: the class
+// prefixes, then the task dialog's nested buttons (never for parent 0).
 plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings = BuiltInWatchSettings());
+
+// The first of `windows` whose upper-cased caption (at most 255 bytes) contains
+// one of the words: words in their order, and for one word the windows in the
+// order given. Each caption is read once.
+plat::Hwnd FirstWithWord(std::span<const plat::Hwnd> windows, const std::vector<std::string>& words);
 
 // Why a foreground window is not searched.
 enum class Leave { kNo, kTitle, kProgram, kProgramUnknown };

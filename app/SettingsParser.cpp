@@ -3,6 +3,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -52,15 +53,24 @@ std::string_view WithoutComment(std::string_view line) {
 
 std::string Quoted(std::string_view s) { return "「" + std::string(s) + "」"; }
 
+// A key holds a list or, when `list` is null, a switch.
 struct KeySlot {
     std::string_view name;
-    SettingsList ParsedSettings::*list;
+    SettingsList ParsedSettings::*list = nullptr;
+    std::optional<bool> ParsedSettings::*flag = nullptr;
 };
-constexpr std::array<KeySlot, 4> kKeys{{
+constexpr std::array<KeySlot, 5> kKeys{{
     {kWordsKey, &ParsedSettings::words},
     {kButtonClassesKey, &ParsedSettings::buttonClasses},
     {kIgnoreTitlesKey, &ParsedSettings::ignoreTitles},
     {kIgnoreProgramsKey, &ParsedSettings::ignorePrograms},
+    {kTaskDialogsKey, nullptr, &ParsedSettings::taskDialogs},
+}};
+
+// The spellings of a switch that Windows users write in INI files.
+constexpr std::array<std::pair<std::string_view, bool>, 8> kSwitchWords{{
+    {"yes", true}, {"no", false}, {"true", true}, {"false", false},
+    {"on", true}, {"off", false}, {"1", true}, {"0", false},
 }};
 
 class Parser {
@@ -121,7 +131,7 @@ private:
         }
         if (slot == nullptr) {
             Problem(number, "不明なキー " + Quoted(name) +
-                                "。使えるのは Words, ButtonClasses, IgnoreTitles, IgnorePrograms です");
+                                "。使えるのは Words, ButtonClasses, IgnoreTitles, IgnorePrograms, TaskDialogs です");
             return;
         }
         const std::string keyName(slot->name);
@@ -130,6 +140,10 @@ private:
             return;
         }
         firstLine_[keyName] = number;
+        if (slot->flag != nullptr) {
+            Switch(number, keyName, value, slot->flag);
+            return;
+        }
 
         std::vector<SettingsEntry> entries;
         bool emptyEntry = false;
@@ -151,6 +165,17 @@ private:
         }
         if (emptyEntry) Problem(number, keyName + " の一覧に空の項目があります (カンマが続いています)。その項目は無視しました");
         out_.*(slot->list) = std::move(entries);
+    }
+
+    void Switch(int number, const std::string& keyName, std::string_view value,
+                std::optional<bool> ParsedSettings::*flag) {
+        for (const auto& [word, on] : kSwitchWords) {
+            if (EqualsNoCase(value, word)) {
+                out_.*flag = on;
+                return;
+            }
+        }
+        Problem(number, keyName + " の値 " + Quoted(value) + " は yes か no で書いてください。組み込みの値 (no) のままにしました");
     }
 
     ParsedSettings out_;

@@ -37,7 +37,12 @@ bool ToPattern(const SettingsEntry& entry, const AnsiCodePage& codePage, std::st
     return true;
 }
 
+// A name that ends in "*" stays so here; SplitPrefixes takes it apart.
 bool ToClassName(const SettingsEntry& entry, const AnsiCodePage& codePage, std::string* out, std::string* why) {
+    if (entry.utf8 == "*") {
+        *why = "クラス名 「*」 だけでは、すべてのウィンドウに当てはまります。使いません";
+        return false;
+    }
     if (!codePage.fromUtf8(entry.utf8, out) || out->empty()) {
         *why = "クラス名 " + Quoted(entry.utf8) + " にはこのシステムの文字コードで表せない文字があります。使いません";
         return false;
@@ -79,6 +84,20 @@ void Apply(const SettingsList& list, std::string_view key, Convert convert, cons
     *target = std::move(values);
 }
 
+// Entries that end in "*" are prefixes; the others keep their place as exact classes.
+void SplitPrefixes(WatchSettings* settings) {
+    std::vector<std::string> exact;
+    for (std::string& name : settings->buttonClasses) {
+        if (name.ends_with('*')) {
+            name.pop_back();
+            settings->buttonClassPrefixes.push_back(std::move(name));
+        } else {
+            exact.push_back(std::move(name));
+        }
+    }
+    settings->buttonClasses = std::move(exact);
+}
+
 WatchSettings MakeBuiltIn() {
     WatchSettings out;
     const AnsiCodePage codePage = SystemCodePage();
@@ -108,8 +127,10 @@ WatchSettings ApplySettings(const ParsedSettings& parsed, const AnsiCodePage& co
     std::vector<SettingsProblem> found;
     Apply(parsed.words, kWordsKey, ToPattern, codePage, &out.words, &found);
     Apply(parsed.buttonClasses, kButtonClassesKey, ToClassName, codePage, &out.buttonClasses, &found);
+    SplitPrefixes(&out);
     Apply(parsed.ignoreTitles, kIgnoreTitlesKey, ToPattern, codePage, &out.ignoreTitles, &found);
     Apply(parsed.ignorePrograms, kIgnoreProgramsKey, ToProgramName, codePage, &out.ignorePrograms, &found);
+    out.taskDialogs = parsed.taskDialogs.value_or(false);
     problems->insert(problems->end(), found.begin(), found.end());
     std::stable_sort(problems->begin(), problems->end(),
                      [](const SettingsProblem& a, const SettingsProblem& b) { return a.line < b.line; });

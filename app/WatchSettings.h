@@ -22,8 +22,13 @@ inline constexpr const char* AssentCaptions[] = {"OK", "YES", "はい"};
 struct WatchSettings {
     std::vector<std::string> words;           // caption patterns: ANSI, upper case; order = priority
     std::vector<std::string> buttonClasses;   // ANSI, exact; order = priority
+    // Entries of ButtonClasses that ended in "*", without it: a class that
+    // begins with one takes part. Searched after every exact class; in order.
+    std::vector<std::string> buttonClassPrefixes;
     std::vector<std::string> ignoreTitles;    // ANSI, upper case
     std::vector<std::string> ignorePrograms;  // program file names, UTF-8, ASCII letters in lower case
+    // Push buttons nested as Windows nests them in task dialogs are answered too.
+    bool taskDialogs = false;
     friend bool operator==(const WatchSettings&, const WatchSettings&) = default;
 };
 
@@ -37,8 +42,9 @@ struct AnsiCodePage {
 };
 AnsiCodePage SystemCodePage();
 
-// The built-in lists: words OK, YES, はい; classes TButton, Button; nothing
-// ignored. (Words the code page cannot hold are left out, as always.)
+// The built-in lists: words OK, YES, はい; classes TButton, Button; no class
+// prefixes; nothing ignored; task dialogs left alone. (Words the code page
+// cannot hold are left out, as always.)
 const WatchSettings& BuiltInWatchSettings();
 
 // The file's lists over the built-in ones. Entries that cannot be used are

@@ -155,6 +155,18 @@ inline constexpr std::uint32_t kWsExTopMost = 0x00000008u;
 inline constexpr std::uint32_t kWsExToolWindow = 0x00000080u;
 inline constexpr std::uint32_t kWsExAppWindow = 0x00040000u;
 
+// The kind of a button: the low four bits of its style.
+inline constexpr std::uint32_t kBsTypeMask = 0x0000000Fu;
+inline constexpr std::uint32_t kBsPushButton = 0x00000000u;
+inline constexpr std::uint32_t kBsDefPushButton = 0x00000001u;
+inline constexpr std::uint32_t kBsCheckBox = 0x00000002u;
+inline constexpr std::uint32_t kBsAutoCheckBox = 0x00000003u;
+inline constexpr std::uint32_t kBsRadioButton = 0x00000004u;
+inline constexpr std::uint32_t kBsGroupBox = 0x00000007u;
+inline constexpr std::uint32_t kBsOwnerDraw = 0x0000000Bu;
+inline constexpr std::uint32_t kBsCommandLink = 0x0000000Eu;
+inline constexpr std::uint32_t kBsDefCommandLink = 0x0000000Fu;
+
 inline constexpr int kGwlStyle = -16;
 inline constexpr int kGwlExStyle = -20;
 
@@ -204,6 +216,9 @@ void* CreateMessageUserData(LParam createMessageLParam);
 bool DestroyWindow(Hwnd);
 bool IsWindow(Hwnd);
 bool IsWindowVisible(Hwnd);
+// Whether the window itself accepts input: false when it has kWsDisabled or is
+// invalid. Its parents are not looked at.
+bool IsWindowEnabled(Hwnd);
 bool ShowWindow(Hwnd, int command);
 bool SetWindowPos(Hwnd, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);
 bool GetWindowRect(Hwnd, Rect* out);  // screen coordinates
@@ -216,9 +231,13 @@ int GetWindowTextLengthA(Hwnd);
 // Copies at most capacity-1 bytes of the caption, in the ANSI code page, and a
 // terminating zero; returns the count copied (0 for an invalid window).
 int GetWindowTextA(Hwnd, char* buffer, int capacity);
+// Copies at most capacity-1 bytes of the name of the window's class and a
+// terminating zero; returns the count copied (0 for an invalid window).
+int GetClassNameA(Hwnd, char* buffer, int capacity);
 Hwnd FindWindowA(const char* className, const char* title);
 // The next direct child of parent (0 = the desktop: top-level windows) after
-// `after` (0 = the first) whose class is className, in z-order.
+// `after` (0 = the first) whose class is className (compared without case; null:
+// any class), in z-order.
 Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* title);
 Hwnd GetForegroundWindow();
 bool SetForegroundWindow(Hwnd);

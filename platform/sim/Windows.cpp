@@ -51,6 +51,11 @@ bool IsWindow(Hwnd h) { return S().Find(h) != nullptr; }
 
 bool IsWindowVisible(Hwnd h) { return S().IsVisible(h); }
 
+bool IsWindowEnabled(Hwnd h) {
+    const sim::Window* w = S().Find(h);
+    return w && !(w->style & kWsDisabled);
+}
+
 bool ShowWindow(Hwnd h, int command) { return S().Show(h, command); }
 
 bool SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
@@ -168,6 +173,21 @@ int GetWindowTextA(Hwnd h, char* buffer, int capacity) {
     }
     int n = std::min(static_cast<int>(w->captionAnsi.size()), capacity - 1);
     std::memcpy(buffer, w->captionAnsi.data(), static_cast<std::size_t>(n));
+    buffer[n] = '\0';
+    return n;
+}
+
+// Differs from Windows: the class name is given as the window was made, not as
+// its class was registered (the letter case can differ).
+int GetClassNameA(Hwnd h, char* buffer, int capacity) {
+    if (!buffer || capacity <= 0) return 0;
+    const sim::Window* w = S().Find(h);
+    if (!w) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    const int n = std::min(static_cast<int>(w->className.size()), capacity - 1);
+    std::memcpy(buffer, w->className.data(), static_cast<std::size_t>(n));
     buffer[n] = '\0';
     return n;
 }

@@ -3,6 +3,7 @@
 // Platform.h belongs in this list.
 #include "platform/win32/Win32Convert.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 namespace plat {
@@ -70,6 +71,16 @@ VENNIK_SAME(kWsMaximizeBox, WS_MAXIMIZEBOX);
 VENNIK_SAME(kWsExTopMost, WS_EX_TOPMOST);
 VENNIK_SAME(kWsExToolWindow, WS_EX_TOOLWINDOW);
 VENNIK_SAME(kWsExAppWindow, WS_EX_APPWINDOW);
+VENNIK_SAME(kBsTypeMask, BS_TYPEMASK);
+VENNIK_SAME(kBsPushButton, BS_PUSHBUTTON);
+VENNIK_SAME(kBsDefPushButton, BS_DEFPUSHBUTTON);
+VENNIK_SAME(kBsCheckBox, BS_CHECKBOX);
+VENNIK_SAME(kBsAutoCheckBox, BS_AUTOCHECKBOX);
+VENNIK_SAME(kBsRadioButton, BS_RADIOBUTTON);
+VENNIK_SAME(kBsGroupBox, BS_GROUPBOX);
+VENNIK_SAME(kBsOwnerDraw, BS_OWNERDRAW);
+VENNIK_SAME(kBsCommandLink, BS_COMMANDLINK);
+VENNIK_SAME(kBsDefCommandLink, BS_DEFCOMMANDLINK);
 VENNIK_SAME(kGwlStyle, GWL_STYLE);
 VENNIK_SAME(kGwlExStyle, GWL_EXSTYLE);
 VENNIK_SAME(kSwHide, SW_HIDE);

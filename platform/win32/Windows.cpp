@@ -62,6 +62,8 @@ void* CreateMessageUserData(LParam createMessageLParam) {
 bool DestroyWindow(Hwnd h) { return ::DestroyWindow(ToHwnd(h)) != FALSE; }
 bool IsWindow(Hwnd h) { return ::IsWindow(ToHwnd(h)) != FALSE; }
 bool IsWindowVisible(Hwnd h) { return ::IsWindowVisible(ToHwnd(h)) != FALSE; }
+
+bool IsWindowEnabled(Hwnd h) { return ::IsWindowEnabled(ToHwnd(h)) != FALSE; }
 bool ShowWindow(Hwnd h, int command) { return ::ShowWindow(ToHwnd(h), command) != FALSE; }
 
 bool SetWindowPos(Hwnd h, Hwnd insertAfter, int x, int y, int cx, int cy, std::uint32_t flags) {
@@ -101,6 +103,13 @@ int GetWindowTextLengthA(Hwnd h) { return ::GetWindowTextLengthA(ToHwnd(h)); }
 
 int GetWindowTextA(Hwnd h, char* buffer, int capacity) {
     return ::GetWindowTextA(ToHwnd(h), buffer, capacity);
+}
+
+int GetClassNameA(Hwnd h, char* buffer, int capacity) {
+    if (!buffer || capacity <= 0) return 0;
+    const int n = ::GetClassNameA(ToHwnd(h), buffer, capacity);
+    if (n <= 0) buffer[0] = '\0';
+    return n > 0 ? n : 0;
 }
 
 Hwnd FindWindowA(const char* className, const char* title) {

@@ -125,6 +125,50 @@ TEST_F(WindowContract, FindWindowExWalksDirectChildrenOfOneClassInZOrder) {
     EXPECT_EQ(FindWindowExA(parent, second, kOtherClass, nullptr), first);
 }
 
+// The opt-in searches walk every child and read its class.
+TEST_F(WindowContract, FindWindowExWithoutAClassWalksEveryChildAndClassesIgnoreCase) {
+    const Hwnd parent = MakeWindow();
+    const Hwnd first = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kOtherClass);
+    const Hwnd second = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kTestClass);
+    MakeWindow(kWsChild | kWsVisible, second, {0, 0, 5, 5}, "", kOtherClass);
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, nullptr, nullptr), first);
+    EXPECT_EQ(FindWindowExA(parent, first, nullptr, nullptr), second);
+    EXPECT_EQ(FindWindowExA(parent, second, nullptr, nullptr), kNoWindow) << "a grandchild is no child";
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, "VENNIKCONTRACTWINDOW", nullptr), second);
+    EXPECT_EQ(FindWindowExA(parent, kNoWindow, "vennikcontractother", nullptr), first);
+}
+
+TEST_F(WindowContract, ClassNamesReadBackAndAreCutToTheCapacity) {
+    const Hwnd w = MakeWindow(kWsPopup, {}, {0, 0, 10, 10}, "", kOtherClass);
+    const struct {
+        int capacity;
+        const char* text;
+    } cases[] = {{64, "VennikContractOther"}, {20, "VennikContractOther"}, {19, "VennikContractOthe"}, {2, "V"}, {1, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capacity);
+        char buffer[64];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(GetClassNameA(w, buffer, c.capacity), static_cast<int>(std::strlen(c.text)));
+        EXPECT_STREQ(buffer, c.text);
+    }
+    char buffer[8] = "x";
+    EXPECT_EQ(GetClassNameA(Hwnd{0x7FF0}, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+}
+
+TEST_F(WindowContract, EnabledIsTheWindowsOwnDisabledStyle) {
+    const Hwnd parent = MakeWindow(kWsPopup | kWsDisabled);
+    const Hwnd child = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10});
+    EXPECT_FALSE(IsWindowEnabled(parent));
+    EXPECT_TRUE(IsWindowEnabled(child)) << "a disabled parent does not count";
+    const auto style = static_cast<std::uint32_t>(GetWindowLongA(parent, kGwlStyle));
+    SetWindowLongA(parent, kGwlStyle, static_cast<std::int32_t>(style & ~kWsDisabled));
+    EXPECT_TRUE(IsWindowEnabled(parent));
+    SetWindowLongA(child, kGwlStyle, static_cast<std::int32_t>(kWsChild | kWsVisible | kWsDisabled));
+    EXPECT_FALSE(IsWindowEnabled(child));
+    EXPECT_FALSE(IsWindowEnabled(Hwnd{0x7FF0}));
+}
+
 TEST_F(WindowContract, ParentZeroMeansTopLevelWindowsOnly) {
     const Hwnd top = MakeWindow(kWsPopup, {}, {0, 0, 20, 20}, "", kOtherClass);
     const Hwnd holder = MakeWindow(kWsPopup, {}, {0, 0, 20, 20}, "", kTestClass);

@@ -2,6 +2,7 @@
 // and each kind of mistake reported with its line while the rest applies.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,43 @@ TEST(SettingsParser, TellsWhatIsWrong) {
         ASSERT_EQ(parsed.problems.size(), 1u);
         EXPECT_NE(parsed.problems[0].what.find(row.says), std::string::npos) << parsed.problems[0].what;
     }
+}
+
+// TaskDialogs is a switch: yes or no as Windows users spell them in INI files;
+// anything else is reported and leaves it off, as a bad list keeps its built-in value.
+TEST(SettingsParser, TaskDialogsIsAYesOrNoSwitch) {
+    const struct {
+        const char* file;
+        std::optional<bool> value;
+        std::vector<int> problemLines;
+    } rows[] = {
+        {"[Watch]\n", std::nullopt, {}},
+        {"[Watch]\nTaskDialogs = yes\n", true, {}},
+        {"[Watch]\ntaskdialogs=YES ; on\n", true, {}},
+        {"[Watch]\nTaskDialogs = No\n", false, {}},
+        {"[Watch]\nTaskDialogs = true\n", true, {}},
+        {"[Watch]\nTaskDialogs = off\n", false, {}},
+        {"[Watch]\nTaskDialogs = 1\n", true, {}},
+        {"[Watch]\nTaskDialogs = 0\n", false, {}},
+        {"[Watch]\nTaskDialogs = はい\n", std::nullopt, {2}},
+        {"[Watch]\nTaskDialogs = yes, no\n", std::nullopt, {2}},
+        {"[Watch]\nTaskDialogs =\n", std::nullopt, {2}},
+        {"[Watch]\nTaskDialogs = maybe\nTaskDialogs = yes\n", std::nullopt, {2, 3}},
+        {"[Watch]\nTaskDialogs = yes\nTaskDialogs = no\n", true, {3}},
+        {"TaskDialogs = yes\n[Watch]\n", std::nullopt, {1}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const ParsedSettings parsed = ParseSettings(Lines(row.file));
+        EXPECT_EQ(parsed.taskDialogs, row.value);
+        std::vector<int> lines;
+        for (const auto& p : parsed.problems) lines.push_back(p.line);
+        EXPECT_EQ(lines, row.problemLines);
+    }
+    const ParsedSettings wrong = ParseSettings(Lines("[Watch]\nTaskDialogs = maybe\n"));
+    ASSERT_EQ(wrong.problems.size(), 1u);
+    EXPECT_NE(wrong.problems[0].what.find("maybe"), std::string::npos) << wrong.problems[0].what;
+    EXPECT_NE(wrong.problems[0].what.find("yes"), std::string::npos) << wrong.problems[0].what;
 }
 
 TEST(SettingsParser, UndecodableLinesAreReportedAndSkipped) {

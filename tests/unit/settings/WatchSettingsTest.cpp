@@ -27,8 +27,10 @@ TEST(WatchSettings, BuiltInAreTheThreeWordsAndTwoClasses) {
     const WatchSettings& builtIn = BuiltInWatchSettings();
     EXPECT_EQ(builtIn.words, (List{"OK", "YES", kHai}));
     EXPECT_EQ(builtIn.buttonClasses, (List{"TButton", "Button"}));
+    EXPECT_TRUE(builtIn.buttonClassPrefixes.empty());
     EXPECT_TRUE(builtIn.ignoreTitles.empty());
     EXPECT_TRUE(builtIn.ignorePrograms.empty());
+    EXPECT_FALSE(builtIn.taskDialogs);
 }
 
 TEST(WatchSettings, AFileWithoutTheKeysChangesNothing) {
@@ -43,6 +45,8 @@ struct Case {
     std::string file;
     List words, classes, titles, programs;  // the settings that result
     std::vector<int> problemLines;
+    List prefixes = {};
+    bool taskDialogs = false;
 };
 
 const List kBuiltInWords{"OK", "YES", kHai};
@@ -65,6 +69,18 @@ const Case kCases[] = {
      {}, {"regedit.exe", "日本語.exe"}, {}},
     {"a program given with its folder is refused", "[Watch]\nIgnorePrograms = C:\\Windows\\regedit.exe, cmd.exe\n",
      kBuiltInWords, kBuiltInClasses, {}, {"cmd.exe"}, {2}},
+    {"entries ending in * are prefixes, after the exact ones, in order",
+     "[Watch]\nButtonClasses = WindowsForms10.BUTTON.*, Button, Afx:*\n", kBuiltInWords, {"Button"}, {}, {}, {},
+     {"WindowsForms10.BUTTON.", "Afx:"}},
+    {"only prefixes: no exact class is left", "[Watch]\nButtonClasses = WindowsForms10.BUTTON.*\n", kBuiltInWords,
+     {}, {}, {}, {}, {"WindowsForms10.BUTTON."}},
+    {"a star alone would take every window and is refused", "[Watch]\nButtonClasses = *, Button\n", kBuiltInWords,
+     {"Button"}, {}, {}, {2}},
+    {"a repeated prefix adds nothing", "[Watch]\nButtonClasses = Button, A*, A*\n", kBuiltInWords, {"Button"}, {}, {},
+     {}, {"A"}},
+    {"task dialogs switched on", "[Watch]\nTaskDialogs = yes\n", kBuiltInWords, kBuiltInClasses, {}, {}, {}, {}, true},
+    {"task dialogs: a wrong value leaves them off", "[Watch]\nTaskDialogs = sometimes\n", kBuiltInWords,
+     kBuiltInClasses, {}, {}, {2}, {}, false},
     {"problems of parser and lists in line order", "[Watch]\nWords = 한국, OK\nBad line\nIgnoreTitles = €\n",
      {"OK"}, kBuiltInClasses, {}, {}, {2, 3, 4, 4}},
 };
@@ -79,6 +95,8 @@ TEST_P(WatchSettingsTest, TurnsTheFileIntoWhatTheSearchCompares) {
     EXPECT_EQ(s.buttonClasses, c.classes);
     EXPECT_EQ(s.ignoreTitles, c.titles);
     EXPECT_EQ(s.ignorePrograms, c.programs);
+    EXPECT_EQ(s.buttonClassPrefixes, c.prefixes);
+    EXPECT_EQ(s.taskDialogs, c.taskDialogs);
     std::vector<int> lines;
     std::string texts;
     for (const auto& p : problems) lines.push_back(p.line), texts += p.what + "\n";

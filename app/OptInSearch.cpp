@@ -1,0 +1,84 @@
+// OptInSearch.cpp: buttons by class prefix, and the nested buttons of task dialogs.
+#include "app/OptInSearch.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Windows allows class names of up to 256 characters.
+constexpr int kClassNameCapacity = 257;
+
+std::string ClassOf(plat::Hwnd window) {
+    char buffer[kClassNameCapacity] = {};
+    const int length = plat::GetClassNameA(window, buffer, kClassNameCapacity);
+    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
+}
+
+std::uint32_t ButtonKind(plat::Hwnd window) {
+    return static_cast<std::uint32_t>(plat::GetWindowLongA(window, plat::kGwlStyle)) & plat::kBsTypeMask;
+}
+
+bool IsPushButtonKind(std::uint32_t kind) { return kind == plat::kBsPushButton || kind == plat::kBsDefPushButton; }
+
+// The direct children of `parent` of one class (null: any), in z-order.
+std::vector<plat::Hwnd> Children(plat::Hwnd parent, const char* className) {
+    std::vector<plat::Hwnd> out;
+    for (plat::Hwnd w = plat::FindWindowExA(parent, plat::kNoWindow, className, nullptr); w != plat::kNoWindow;
+         w = plat::FindWindowExA(parent, w, className, nullptr)) {
+        out.push_back(w);
+    }
+    return out;
+}
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+constexpr const char* kTaskDialogClass = "#32770";
+constexpr const char* kDirectUiClass = "DirectUIHWND";
+constexpr const char* kNotifySinkClass = "CtrlNotifySink";
+constexpr const char* kButtonClass = "Button";
+
+}  // namespace
+
+bool ClassBeginsWith(std::string_view className, std::string_view prefix) {
+    if (className.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size();) {
+        if (plat::IsDBCSLeadByte(static_cast<std::uint8_t>(className[i]))) {
+            const std::size_t width = i + 1 < prefix.size() ? 2 : 1;
+            if (className.compare(i, width, prefix, i, width) != 0) return false;
+            i += width;
+            continue;
+        }
+        if (LowerAscii(className[i]) != LowerAscii(prefix[i])) return false;
+        ++i;
+    }
+    return true;
+}
+
+std::vector<plat::Hwnd> ButtonsOfClassPrefix(plat::Hwnd parent, std::string_view prefix) {
+    std::vector<plat::Hwnd> out;
+    for (plat::Hwnd child : Children(parent, nullptr)) {
+        if (!ClassBeginsWith(ClassOf(child), prefix)) continue;
+        const std::uint32_t kind = ButtonKind(child);
+        if (IsPushButtonKind(kind) || kind == plat::kBsOwnerDraw) out.push_back(child);
+    }
+    return out;
+}
+
+std::vector<plat::Hwnd> TaskDialogButtons(plat::Hwnd dialog) {
+    std::vector<plat::Hwnd> out;
+    if (dialog == plat::kNoWindow || ClassOf(dialog) != kTaskDialogClass) return out;
+    const std::uint32_t thread = plat::GetWindowThreadProcessId(dialog, nullptr);
+    if (thread == 0) return out;
+    for (plat::Hwnd host : Children(dialog, kDirectUiClass)) {
+        for (plat::Hwnd sink : Children(host, kNotifySinkClass)) {
+            for (plat::Hwnd button : Children(sink, kButtonClass)) {
+                if (IsPushButtonKind(ButtonKind(button)) && plat::IsWindowVisible(button) &&
+                    plat::IsWindowEnabled(button) && plat::GetWindowThreadProcessId(button, nullptr) == thread) {
+                    out.push_back(button);
+                }
+            }
+        }
+    }
+    return out;
+}
