@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ struct Built {
 
 struct Case {
     const char* name;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
     const char* file;  // the settings file
     std::function<Built(Scene&)> build;
 };
