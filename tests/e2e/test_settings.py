@@ -5,27 +5,16 @@ not. The file changed to `Words = YES` while Vennik runs: a Yes button is presse
 2 s. A broken file: Vennik's error box stays on the screen, names the file and the line,
 and an OK box is still answered meanwhile."""
 
-import pathlib
 import time
 import unittest
 
 import driver
 import vennik
-from vennik import Desktop, Vennik, start_dialog
+from vennik import Desktop, Vennik, appdata_folder, start_dialog
 
 FIRST = "[Watch]\r\nWords = 続行, OK\r\nIgnoreTitles = 確認\r\n"
 CHANGED = "[Watch]\r\nWords = YES\r\n"
 BROKEN = "[Watch]\r\nWords = OK\r\nColour = red\r\n"
-
-
-def appdata_folder(desk):
-    """%APPDATA% of the harness's prefix, seen from Linux."""
-    users = pathlib.Path(desk.build) / "wine-prefix" / "drive_c" / "users"
-    found = [p / "AppData" / "Roaming" for p in users.iterdir()
-             if p.name != "Public" and (p / "AppData" / "Roaming").is_dir()]
-    if len(found) != 1:
-        raise AssertionError(f"expected one user's AppData\\Roaming in {users}, found {found}")
-    return found[0]
 
 
 class OurVennik(Vennik):

@@ -2,6 +2,7 @@
 should stand, and its pictures as they should appear on the screen."""
 
 import os
+import pathlib
 import time
 
 import driver
@@ -183,6 +184,16 @@ def expected_mascot_origin(desk):
     screen = desk.screen()
     bar = desk.probe("taskbarpos")[0]
     return placement(screen["cx"], screen["cy"], bar["rc"]), screen, bar
+
+
+def appdata_folder(desk):
+    """%APPDATA% of the harness's prefix, seen from Linux: where Vennik's settings file goes."""
+    users = pathlib.Path(desk.build) / "wine-prefix" / "drive_c" / "users"
+    found = [p / "AppData" / "Roaming" for p in users.iterdir()
+             if p.name != "Public" and (p / "AppData" / "Roaming").is_dir()]
+    if len(found) != 1:
+        raise AssertionError(f"expected one user's AppData\\Roaming in {users}, found {found}")
+    return found[0]
 
 
 def start_dialog(desk, *args, name):

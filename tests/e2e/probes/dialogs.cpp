@@ -11,9 +11,12 @@
 //     prints "shown", a "click" per click with its button, and "result" when the dialog
 //     ends: 500 ms after the first click (so that every message of one press arrives),
 //     on WM_CLOSE, or after S seconds (default 30).
+//   dialogs taskdialog|winforms --caption C [--seconds S]
+//       a task dialog's window tree, or WinForms' owner-drawn buttons: NestedDialogs.cpp
 #include "Json.h"
 
 #include "Describe.h"
+#include "NestedDialogs.h"
 
 #include <windows.h>
 
@@ -263,6 +266,8 @@ int wmain(int argc, wchar_t** argv) {
     return MsgBox(args[2], caption, text);
   }
   if (cmd == L"custom") return Custom(args);
+  if (cmd == L"taskdialog") return TaskDialogTree(args);
+  if (cmd == L"winforms") return WinFormsDialog(args);
   JsonLine().str("error", "usage: see the head of dialogs.cpp").print();
   return 2;
 }
