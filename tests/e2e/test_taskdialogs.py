@@ -50,7 +50,7 @@ class OptInSearchTest(unittest.TestCase):
         d = start_dialog(self.desk, kind, "--caption", caption, "--seconds", 60, name=name)
         self.addCleanup(d.stop)
         shown = d.wait_event("shown", timeout=20)
-        self.assertTrue(shown["foreground"], f"the dialog {caption!r} did not come to the front")
+        self.assertTrue(shown["foreground"] and shown["visible"], f"the dialog {caption!r} is not in front: {shown}")
         return d, shown
 
     def tree(self, hwnd):

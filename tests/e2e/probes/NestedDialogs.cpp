@@ -54,6 +54,7 @@ void PrintShown(HWND hwnd) {
       .num("hwnd", (long long)(INT_PTR)hwnd)
       .num("t", g_shownAt)
       .flag("foreground", GetForegroundWindow() == hwnd)
+      .flag("visible", IsWindowVisible(hwnd) != FALSE)
       .print();
 }
 
@@ -143,6 +144,10 @@ INT_PTR CALLBACK TaskDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       PostMessageW(hwnd, kShowMessage, 0, 0);  // once the dialog is on the screen
       return FALSE;
     case kShowMessage:
+      // The modal loop would show the dialog only once its queue is idle: shown
+      // here, before it is brought to the front, as a task dialog comes up.
+      ShowWindow(hwnd, SW_SHOWNORMAL);
+      UpdateWindow(hwnd);
       SetForegroundWindow(hwnd);
       PrintShown(hwnd);
       return TRUE;
