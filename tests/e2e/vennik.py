@@ -163,14 +163,16 @@ class Vennik:
         return wait_for("the tray menu (#32768) to open", self.menu, timeout=timeout)
 
     def pick(self, menu, caption):
-        """Clicks the menu's item of that caption; returns the time of the click. (Wine's
-        menu takes no keys here: the foreground window is Vennik's hidden main window, and
-        xdotool's keys get lost.)"""
+        """Clicks the menu's item of that caption; returns the time just before the click,
+        before which nothing the choice sets off can start. (Wine's menu takes no keys
+        here: the foreground window is Vennik's hidden main window, and xdotool's keys get
+        lost.)"""
         left, top, right, bottom = menu["rect"]
         item = (bottom - top - 6) // len(MENU_CAPTIONS)
         index = MENU_CAPTIONS.index(caption)
+        clicked = time.monotonic()
         self.desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * index + item // 2, "click", "1")
-        return time.monotonic()
+        return clicked
 
     def tool_windows(self):
         """The hidden top-level tool windows of Vennik: its app-bar window is one of them."""
