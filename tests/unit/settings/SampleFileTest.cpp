@@ -27,13 +27,24 @@ TEST(SampleFile, HoldsTheBuiltInValuesAndNoMistake) {
     EXPECT_EQ(ApplySettings(parsed, SystemCodePage(), &problems), BuiltInWatchSettings());
     EXPECT_TRUE(problems.empty()) << problems.front().line << ": " << problems.front().what;
     EXPECT_TRUE(parsed.words && parsed.buttonClasses) << "the two lists with values are written out";
+    EXPECT_EQ(parsed.taskDialogs, false) << "the switch is written out, off";
 }
 
 TEST(SampleFile, ExplainsEveryKey) {
     const std::string bytes = Sample();
-    for (const char* key : {"; Words:", "; ButtonClasses:", "; IgnoreTitles:", "; IgnorePrograms:"}) {
+    for (const char* key : {"; Words:", "; ButtonClasses:", "; IgnoreTitles:", "; IgnorePrograms:", "; TaskDialogs:"}) {
         EXPECT_NE(bytes.find(key), std::string::npos) << key;
     }
+    // The example of a prefix entry, for WinForms programs, reads as one.
+    const std::string example = "; ButtonClasses = TButton, Button, WindowsForms10.BUTTON.*";
+    const std::size_t at = bytes.find(example);
+    ASSERT_NE(at, std::string::npos);
+    const ParsedSettings parsed = ParseSettings(DecodeSettingsText("[Watch]\n" + example.substr(2) + "\n", nullptr));
+    std::vector<SettingsProblem> problems;
+    const WatchSettings settings = ApplySettings(parsed, SystemCodePage(), &problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(settings.buttonClasses, (std::vector<std::string>{"TButton", "Button"}));
+    EXPECT_EQ(settings.buttonClassPrefixes, std::vector<std::string>{"WindowsForms10.BUTTON."});
 }
 
 }  // namespace
