@@ -47,6 +47,22 @@ bool ReadOptions(const std::vector<std::wstring>& args) {
   return true;
 }
 
+// Brings the window to the front and reports it as shown once it is there (or
+// after 3 s, saying it is not): under load the activation can take a moment.
+constexpr UINT_PTR kFrontTimer = 3;
+DWORD g_frontSince = 0;
+void PrintShown(HWND hwnd);
+void ComeToFront(HWND hwnd) {
+  if (!g_frontSince) g_frontSince = GetTickCount();
+  SetForegroundWindow(hwnd);
+  if (GetForegroundWindow() == hwnd || GetTickCount() - g_frontSince > 3000) {
+    KillTimer(hwnd, kFrontTimer);
+    PrintShown(hwnd);
+  } else {
+    SetTimer(hwnd, kFrontTimer, 50, nullptr);
+  }
+}
+
 void PrintShown(HWND hwnd) {
   g_shownAt = GetTickCount();
   JsonLine()
@@ -148,8 +164,7 @@ INT_PTR CALLBACK TaskDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // here, before it is brought to the front, as a task dialog comes up.
       ShowWindow(hwnd, SW_SHOWNORMAL);
       UpdateWindow(hwnd);
-      SetForegroundWindow(hwnd);
-      PrintShown(hwnd);
+      ComeToFront(hwnd);
       return TRUE;
     case WM_COMMAND:
       if (HIWORD(wp) == BN_CLICKED && lp) {
@@ -167,7 +182,8 @@ INT_PTR CALLBACK TaskDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return FALSE;
     case WM_TIMER:
-      EndDialog(hwnd, 0);
+      if (wp == kFrontTimer) ComeToFront(hwnd);
+      else EndDialog(hwnd, 0);
       return TRUE;
   }
   return FALSE;
@@ -200,10 +216,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case kShowMessage:
-      SetForegroundWindow(hwnd);
-      PrintShown(hwnd);
+      ComeToFront(hwnd);
       return 0;
     case WM_TIMER:
+      if (wp == kFrontTimer) {
+        ComeToFront(hwnd);
+        return 0;
+      }
       g_end = wp == kCloseTimer ? "clicked" : "timeout";
       DestroyWindow(hwnd);
       return 0;
