@@ -518,6 +518,8 @@ std::vector<TimerInfo> Desktop::Timers() const {
     return out;
 }
 
+int Desktop::TimerSets() const { return state_->timerSets; }
+
 bool Desktop::IsLiveRegion(plat::Hrgn rgn) const { return state_->regions.contains(plat::Raw(rgn)); }
 RegionCallCounts Desktop::RegionCalls() const { return state_->regionCalls; }
 void Desktop::ResetRegionCalls() { state_->regionCalls = {}; }

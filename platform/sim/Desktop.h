@@ -368,6 +368,7 @@ public:
     // ------------------------------------------------------------ handles
     HandleCounts Live() const;
     std::vector<TimerInfo> Timers() const;  // in the order they were set
+    int TimerSets() const;                  // SetTimer calls of our program, refused ones too
     bool IsLiveRegion(plat::Hrgn rgn) const;
     RegionCallCounts RegionCalls() const;  // calls made, failed ones too
     void ResetRegionCalls();

@@ -282,6 +282,7 @@ bool WaitForMessage(std::uint32_t timeoutMs) {
 
 std::uintptr_t SetTimer(Hwnd h, std::uintptr_t id, std::uint32_t elapseMs) {
     auto& s = S();
+    if (s.current == sim::kOurProgram) ++s.timerSets;
     const sim::Window* win = s.Find(h);
     // Differs from Windows: no thread timers (window 0), and only our program has timers.
     if (!win || win->program != sim::kOurProgram || s.current != sim::kOurProgram) return 0;

@@ -202,6 +202,7 @@ public:
     std::string appDataFolder = "C:\\Users\\ユーザー\\AppData\\Roaming";
     std::string programFolder = "C:\\Program Files\\Vennik";
     int fileStampCalls = 0;
+    int timerSets = 0;  // SetTimer calls of our program
     int fileReads = 0;
     std::uint64_t FileTimeNow() const;
 

@@ -10,8 +10,23 @@
 namespace vcl {
 
 namespace {
+
 constexpr std::uintptr_t kTimerId = 1;
-}
+
+// How much earlier than its count a tick may come after a re-arm that kept the
+// system timer. 10 ms is the shortest time a system timer can be set for, so a
+// tick less early than that could not be held back to its time, only to some
+// point after it; and Windows delivers timer ticks on its clock interrupt,
+// every 15.6 ms by default, so a freshly set timer's tick already lands
+// anywhere in such a step. GetTickCount, which the check reads, moves in the
+// same steps on Windows.
+constexpr std::uint32_t kEarlyTolerance = 10;
+
+// Below this interval the tolerance would be more than a tenth of the count;
+// such timers are set again at each re-arm.
+constexpr std::uint32_t kShortestKeptInterval = 10 * kEarlyTolerance;
+
+}  // namespace
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
     // Not armed yet: there is no OnTimer.
@@ -48,16 +63,31 @@ void TTimer::UpdateTimer() {
         if (!inTick_) ReleaseSystemTimer();
         return;
     }
+    if (inTick_ && holdsTimer_ && systemInterval_ == interval_ && interval_ >= kShortestKeptInterval) {
+        // The count restarts now; the system timer runs on, and WndProc holds
+        // back a tick that comes too early for the new count.
+        restartedAt_ = plat::GetTickCount();
+        armed_ = true;
+        return;
+    }
     // Setting a timer that exists restarts its count and drops a tick it owes.
-    if (plat::SetTimer(window_.Get(), kTimerId, interval_) == 0) {
+    SetSystemTimer(interval_);
+    armed_ = true;
+}
+
+void TTimer::SetSystemTimer(std::uint32_t ms) {
+    restartedAt_.reset();
+    if (plat::SetTimer(window_.Get(), kTimerId, ms) == 0) {
+        armed_ = false;
         ReleaseSystemTimer();
         throw EOutOfResources("Not enough timers available");
     }
     holdsTimer_ = true;
-    armed_ = true;
+    systemInterval_ = ms;
 }
 
 void TTimer::ReleaseSystemTimer() {
+    restartedAt_.reset();
     if (holdsTimer_) plat::KillTimer(window_.Get(), kTimerId);
     holdsTimer_ = false;
 }
@@ -65,7 +95,23 @@ void TTimer::ReleaseSystemTimer() {
 plat::LResult TTimer::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
     if (msg != plat::kWmTimer) return plat::DefWindowProcA(window_.Get(), msg, wParam, lParam);
     // A tick already queued when the timer was stopped is not delivered.
-    if (armed_ && wParam == kTimerId) Tick();
+    if (!armed_ || wParam != kTimerId) return 0;
+    if (restartedAt_) {
+        // Unsigned subtraction: exact across the wrap of the tick count.
+        const std::uint32_t since = plat::GetTickCount() - *restartedAt_;
+        if (std::uint64_t{since} + kEarlyTolerance < interval_) {
+            // The rest of the count first. Should the timer refuse, the tick
+            // comes now rather than never.
+            const std::uint32_t rest = interval_ - since;
+            if (plat::SetTimer(window_.Get(), kTimerId, rest) != 0) {
+                systemInterval_ = rest;
+                restartedAt_.reset();
+                return 0;
+            }
+        }
+        restartedAt_.reset();
+    }
+    Tick();
     return 0;
 }
 
@@ -86,6 +132,9 @@ void TTimer::Tick() {
         if (!inTick_ && !armed_) ReleaseSystemTimer();
     };
     try {
+        // After a held-back tick the system timer runs at the interval again,
+        // counted from this tick as a timer left alone counts.
+        if (systemInterval_ != interval_) SetSystemTimer(interval_);
         // A copy: the handler may assign OnTimer while it runs.
         const TNotifyEvent handler = OnTimer.Handler();
         if (handler) handler(this);

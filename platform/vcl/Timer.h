@@ -10,13 +10,20 @@
 //
 // A one-shot that OnTimer stops at its start and re-arms at its end is the common
 // case of a poll (the count runs from the end of one tick to the next). For it the
-// system timer is released only when OnTimer returns with the timer stopped; a
-// re-arm before then restarts the count by setting the same system timer again,
-// one call per tick instead of a release and a new timer.
+// system timer is released only when OnTimer returns with the timer stopped. A
+// re-arm there with the interval the system timer already has keeps that timer
+// running and notes the time: the system timer's next tick is due an interval
+// after the tick just handled, so it comes at most as much earlier than the new
+// count as the tick took to arrive and to run, which for an idle poll is a
+// millisecond or two. A tick that comes more than 10 ms early is held
+// back: the system timer is set for the rest of the count and then for the
+// interval again. So an idle poll makes no timer call at all, and a late or long
+// tick makes two instead of one.
 // Defaults: Interval 1000, Enabled true, no OnTimer.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -63,6 +70,8 @@ private:
     // Raises EOutOfResources("Not enough timers available") when the system
     // gives no timer.
     void UpdateTimer();
+    // Sets the system timer to fire every `ms`; raises EOutOfResources as UpdateTimer.
+    void SetSystemTimer(std::uint32_t ms);
     void ReleaseSystemTimer();
     plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
     void Tick();
@@ -71,6 +80,8 @@ private:
     bool enabled_ = true;
     bool armed_ = false;       // ticks are delivered
     bool holdsTimer_ = false;  // the system timer exists (also while OnTimer runs stopped)
+    std::uint32_t systemInterval_ = 0;  // what the system timer was set to
+    std::optional<std::uint32_t> restartedAt_;  // a re-arm that kept the system timer: when (GetTickCount)
     bool inTick_ = false;      // OnTimer runs
     bool* destroyedInTick_ = nullptr;  // set when the timer is freed by its own OnTimer
     TOwnedUtilityWindow window_;
