@@ -6,8 +6,8 @@
 //   --ready   prints "ready <GetTickCount>" as it enters its loop (the start-up
 //             reference: a program that does nothing before its loop)
 //   --rearm   sets its timer again at the end of each tick, so that the 100 ms
-//             run from the end of one tick to the next as Vennik's watcher's do:
-//             the floor for that rule (Windows' periodic timer keeps its own
+//             run from the end of one tick to the next, the rule Vennik's watcher
+//             keeps, in the plainest way (Windows' periodic timer keeps its own
 //             phase, so a tick retrieved late is followed by a short pause)
 //
 // WM_APP to its window returns the ticks so far; WM_CLOSE ends it.

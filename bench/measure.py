@@ -260,8 +260,9 @@ def idle_rows(windows):
         return f"{ms(cpu[k][0] / wall * 60):.0f} ms per minute ({cpu[k][0] / wall / 1e7:.3f} % of a core); " \
                f"from stat: {ms(cpu[k][1] / wall * 60):.0f} ms"
 
-    # Vennik's ticks cannot be counted from outside; its timer follows the rule of the
-    # re-armed poller, so that poller's count stands for both.
+    # Vennik's ticks cannot be counted from outside. Idle, its watcher keeps the system
+    # timer running (a re-arm re-sets it only for a tick that would come early), so it
+    # ticks as the bare poller does, and that poller's count stands for both.
     rows = [
         ("idle CPU, Vennik.exe", per_min("vennik")),
         ("idle CPU, bare 100 ms poller", per_min("poller")),
@@ -271,7 +272,7 @@ def idle_rows(windows):
         ("idle CPU, ratio to the re-arming poller (same window)",
          f"{ratio(mid, 'rearmed'):.3f} x (" + " / ".join(f"{ratio(w, 'rearmed'):.3f}" for w in windows) + ")"),
         ("idle CPU per tick, Vennik.exe / bare poller / re-arming poller",
-         f"{cpu['vennik'][0] / ticks['rearmed'] / 1000:.0f} / {cpu['poller'][0] / ticks['poller'] / 1000:.0f} / "
+         f"{cpu['vennik'][0] / ticks['poller'] / 1000:.0f} / {cpu['poller'][0] / ticks['poller'] / 1000:.0f} / "
          f"{cpu['rearmed'][0] / ticks['rearmed'] / 1000:.0f} µs ({ticks['poller']} / {ticks['rearmed']} ticks of the "
          f"pollers in {wall:.1f} s)"),
     ]
