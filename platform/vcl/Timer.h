@@ -11,14 +11,13 @@
 // A one-shot that OnTimer stops at its start and re-arms at its end is the common
 // case of a poll (the count runs from the end of one tick to the next). For it the
 // system timer is released only when OnTimer returns with the timer stopped. A
-// re-arm there with the interval the system timer already has keeps that timer
-// running and notes the time: the system timer's next tick is due an interval
-// after the tick just handled, so it comes at most as much earlier than the new
-// count as the tick took to arrive and to run, which for an idle poll is a
-// millisecond or two. A tick that comes more than 10 ms early is held
-// back: the system timer is set for the rest of the count and then for the
-// interval again. So an idle poll makes no timer call at all, and a late or long
-// tick makes two instead of one.
+// re-arm there with the interval the system timer already has (100 ms or more)
+// keeps that timer running and notes the time: the system timer's next tick is
+// due an interval after the tick being handled, so it comes as much earlier than
+// the new count as that tick took to arrive and to run, a millisecond or two for
+// an idle poll. A tick that comes more than 10 ms early is held back: the system
+// timer is set for the rest of the count, and then for the interval again. So an
+// idle poll makes no timer call at all, and a late or long tick makes two.
 // Defaults: Interval 1000, Enabled true, no OnTimer.
 #pragma once
 
