@@ -4,7 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "app/ButtonSearch.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "components/FormRgn.h"
@@ -70,6 +72,26 @@ void BM_WatcherTickSameForeground(benchmark::State& state) {
     if (Form1->Timer1->Interval() != 100) state.SkipWithError("the tick did not re-arm");
 }
 BENCHMARK(BM_WatcherTickSameForeground)->Arg(500);
+
+// The search of a window in front that holds nothing to press, as the built-in
+// settings make it (arg 0) and with both opt-in searches on (arg 1): every child
+// also has its class read for the prefix, and the task dialog's chain is looked
+// for. A window of `children` push buttons.
+void BM_SearchWithOptIns(benchmark::State& state) {
+    VennikOnSim vennik;
+    const plat::Hwnd dialog = vennik.DialogInFront(static_cast<int>(state.range(0)));
+    std::vector<SettingsProblem> problems;
+    const std::string file = state.range(1) ? "[Watch]\nButtonClasses = TButton, Button, WindowsForms10.BUTTON.*\n"
+                                              "TaskDialogs = yes\n"
+                                            : "[Watch]\n";
+    const WatchSettings settings =
+        ApplySettings(ParseSettings(DecodeSettingsText(file, nullptr)), SystemCodePage(), &problems);
+    if (!problems.empty()) return state.SkipWithError("the settings did not read");
+    for (auto _ : state) benchmark::DoNotOptimize(FindAssentButton(dialog, settings));
+    if (FindAssentButton(dialog, settings) != plat::kNoWindow) state.SkipWithError("the search found a button");
+    state.counters["children"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_SearchWithOptIns)->Args({50, 0})->Args({50, 1})->Args({500, 0})->Args({500, 1});
 
 void BuildRegionBench(benchmark::State& state, TFormRgn* control) {
     for (auto _ : state) control->BuildRegion();

@@ -421,6 +421,10 @@ NATIVE_NAMES = {
     "BM_WatcherTickNewForeground/50": "watcher tick, a new window in front with 50 children",
     "BM_WatcherTickNewForeground/500": "watcher tick, a new window in front with 500 children",
     "BM_WatcherTickSameForeground/500": "watcher tick, the same window still in front (500 children)",
+    "BM_SearchWithOptIns/50/0": "search of a new window in front with 50 children, nothing to press",
+    "BM_SearchWithOptIns/50/1": "the same with a class prefix and TaskDialogs = yes",
+    "BM_SearchWithOptIns/500/0": "search of a new window in front with 500 children, nothing to press",
+    "BM_SearchWithOptIns/500/1": "the same with a class prefix and TaskDialogs = yes",
     "BM_BuildRegionMascot": "BuildRegion, the mascot picture",
     "BM_BuildRegionBalloon": "BuildRegion, the balloon picture",
 }
