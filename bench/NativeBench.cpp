@@ -3,6 +3,7 @@
 // simulation's bookkeeping, not of Windows; they show how the cost grows.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,17 @@ void BM_WatcherTickSameForeground(benchmark::State& state) {
     const plat::Hwnd dialog = vennik.DialogInFront(static_cast<int>(state.range(0)));
     Form1->Timer1Timer(Form1);
     if (LastForeground != dialog) return state.SkipWithError("the first tick did not see the dialog");
-    for (auto _ : state) Form1->Timer1Timer(Form1);
+    std::uint64_t ticks = 0;
+    for (auto _ : state) {
+        Form1->Timer1Timer(Form1);
+        // The simulated desktop takes a million clock reads at one instant for a
+        // livelock: a millisecond passes now and then, outside the timing.
+        if (++ticks % 100000 == 0) {
+            state.PauseTiming();
+            vennik.desktop.AdvanceTime(1);
+            state.ResumeTiming();
+        }
+    }
     if (Form1->Timer1->Interval() != 100) state.SkipWithError("the tick did not re-arm");
 }
 BENCHMARK(BM_WatcherTickSameForeground)->Arg(500);
