@@ -7,6 +7,7 @@ The icons are not windows: a screenshot tells whether one is in its slot (driver
 Wine keeps the icons of killed programs, so the test counts the slots in use before Vennik
 starts."""
 
+import os
 import time
 import unittest
 
@@ -49,13 +50,18 @@ class TrayIcon(unittest.TestCase):
         menu, shot = self.open_menu("tray-menu")
         left, top, right, bottom = menu["rect"]
         print(f"menu window {menu['rect']} ({right - left}x{bottom - top})")
-        shot.save_crop(vennik.DOCS / "menu.png", left - 8, top - 8, right - left + 16, bottom - top + 16)
+        # The picture goes with the run's other screenshots; the README's copy is a
+        # tracked file, so it changes only when asked for (VENNIK_UPDATE_DOCS=1).
+        crop = (left - 8, top - 8, right - left + 16, bottom - top + 16)
+        shot.save_crop(self.desk.out / "menu.png", *crop)
+        if os.environ.get("VENNIK_UPDATE_DOCS") == "1":
+            shot.save_crop(vennik.DOCS / "menu.png", *crop)
         items = self.desk.probe("menu", menu["hwnd"], check=False)
         captions = [i["caption"] for i in items[1:]]
         if items and items[0].get("count", -1) >= 0:
             self.assertEqual(captions, CAPTIONS)
         else:
-            print("the menu's items cannot be read from another process here; see docs/menu.png")
+            print(f"the menu's items cannot be read from another process here; see {self.desk.out / 'menu.png'}")
         # Three items of text: each third of the menu holds dark text pixels.
         third = (bottom - top - 6) // 3
         for i, caption in enumerate(CAPTIONS):
