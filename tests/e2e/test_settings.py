@@ -10,7 +10,7 @@ import unittest
 
 import driver
 import vennik
-from vennik import Desktop, Vennik, appdata_folder, start_dialog
+from vennik import Desktop, Vennik, settings_file, start_dialog
 
 FIRST = "[Watch]\r\nWords = 続行, OK\r\nIgnoreTitles = 確認\r\n"
 CHANGED = "[Watch]\r\nWords = YES\r\n"
@@ -33,10 +33,7 @@ class SettingsTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desk = Desktop()
-        cls.file = appdata_folder(cls.desk) / "Vennik" / "Vennik.ini"
-        cls.file.parent.mkdir(exist_ok=True)
-        # The other e2e tests share this prefix: the file goes when this test ends.
-        cls.addClassCleanup(lambda: cls.file.unlink(missing_ok=True))
+        cls.file = settings_file(cls)
         cls.write(FIRST)
 
     @classmethod

@@ -17,7 +17,7 @@ import unittest
 
 import driver
 import vennik
-from vennik import Desktop, Vennik, appdata_folder, start_dialog
+from vennik import Desktop, Vennik, settings_file, start_dialog
 
 TASK_DIALOGS_ON = "[Watch]\r\nTaskDialogs = yes\r\n"
 TASK_DIALOGS_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
@@ -34,10 +34,7 @@ class OptInSearchTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desk = Desktop()
-        cls.file = appdata_folder(cls.desk) / "Vennik" / "Vennik.ini"
-        cls.file.parent.mkdir(exist_ok=True)
-        # The other e2e tests share this prefix: the file goes when this test ends.
-        cls.addClassCleanup(lambda: cls.file.unlink(missing_ok=True))
+        cls.file = settings_file(cls)
 
     def start_vennik(self, settings, name):
         with open(self.file, "wb") as f:

@@ -198,6 +198,15 @@ def appdata_folder(desk):
     return found[0]
 
 
+def settings_file(test_class):
+    """Vennik's settings file in %APPDATA% for the tests of `test_class` (which has its
+    `desk`). The other e2e tests share this prefix: the file goes when the class ends."""
+    path = appdata_folder(test_class.desk) / "Vennik" / "Vennik.ini"
+    path.parent.mkdir(exist_ok=True)
+    test_class.addClassCleanup(lambda: path.unlink(missing_ok=True))
+    return path
+
+
 def start_dialog(desk, *args, name):
     if not DIALOGS_EXE:
         raise AssertionError("VENNIK_DIALOGS is not set")
