@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,7 @@ enum class Hicon : std::uintptr_t {};
 enum class Hmenu : std::uintptr_t {};
 enum class Hdc : std::uintptr_t {};
 enum class Hmutex : std::uintptr_t {};
+enum class Hchange : std::uintptr_t {};
 
 inline constexpr Hwnd kNoWindow{};
 inline constexpr Hrgn kNoRegion{};
@@ -45,6 +47,7 @@ inline constexpr Hicon kNoIcon{};
 inline constexpr Hmenu kNoMenu{};
 inline constexpr Hdc kNoDc{};
 inline constexpr Hmutex kNoMutex{};
+inline constexpr Hchange kNoChangeWatch{};
 
 // Special insert-after values of SetWindowPos.
 inline constexpr Hwnd kHwndTop{0};
@@ -278,6 +281,15 @@ void PostQuitMessage(int exitCode);
 // Blocks until input arrives in this thread's queue or timeoutMs have passed;
 // true when input arrived. Never spins.
 bool WaitForMessage(std::uint32_t timeoutMs);
+// The same wait that also ends when one of the change watches is signalled
+// (input already queued counts at once). The index of the first signalled
+// watch, kWokeForInput, kWaitTimedOut, or kWaitFailed when a watch is not an
+// open one (at most 63 watches). kInfinite waits without end.
+inline constexpr std::uint32_t kInfinite = 0xFFFFFFFF;
+inline constexpr int kWokeForInput = -1;
+inline constexpr int kWaitTimedOut = -2;
+inline constexpr int kWaitFailed = -3;
+int WaitForMessageOrChange(std::span<const Hchange> watches, std::uint32_t timeoutMs);
 
 // Timers post WM_TIMER with wParam = id to the window every `elapse` ms.
 std::uintptr_t SetTimer(Hwnd, std::uintptr_t id, std::uint32_t elapseMs);
@@ -462,5 +474,19 @@ FileStatus ReadFileBytes(std::string_view pathUtf8, std::size_t maxBytes, std::s
 std::string GetAppDataFolder();
 // The folder of this program's executable, without a trailing separator.
 std::string GetProgramFolder();
+
+// What a change watch reports: a file made, removed or renamed; a folder the
+// same; a file's size; a file's last-write time.
+inline constexpr std::uint32_t kFileNotifyChangeFileName = 0x01;
+inline constexpr std::uint32_t kFileNotifyChangeDirName = 0x02;
+inline constexpr std::uint32_t kFileNotifyChangeSize = 0x08;
+inline constexpr std::uint32_t kFileNotifyChangeLastWrite = 0x10;
+// A watch on the entries of one folder (not of its subfolders) for the kinds
+// of change in `filter`: signalled when one happens, until
+// FindNextChangeNotification arms it for the next (changes in between are not
+// lost). kNoChangeWatch when the folder is not there or cannot be watched.
+Hchange FindFirstChangeNotificationUtf8(std::string_view folderUtf8, std::uint32_t filter);
+bool FindNextChangeNotification(Hchange);
+bool FindCloseChangeNotification(Hchange);
 
 }  // namespace plat

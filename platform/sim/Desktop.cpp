@@ -506,6 +506,7 @@ HandleCounts Desktop::Live() const {
     c.menus = static_cast<int>(s.menus.size());
     c.timers = static_cast<int>(s.timers.size());
     for (const auto& [raw, k] : s.kernelObjects) c.kernelObjects += k.program == kOurProgram ? 1 : 0;
+    for (const auto& [raw, w] : s.changeWatches) c.kernelObjects += w.program == kOurProgram ? 1 : 0;
     return c;
 }
 

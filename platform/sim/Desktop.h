@@ -241,7 +241,7 @@ struct HandleCounts {
     int icons = 0;
     int menus = 0;
     int timers = 0;
-    int kernelObjects = 0;  // open handles of named objects (mutexes)
+    int kernelObjects = 0;  // open handles of kernel objects (mutexes, change watches)
     friend bool operator==(const HandleCounts&, const HandleCounts&) = default;
 };
 
@@ -391,6 +391,13 @@ public:
     // While locked, opening the file fails (another program holds it without
     // sharing); its stamp can still be read, as on Windows.
     void LockFile(const std::string& pathUtf8, bool locked);
+    // Folders: writing a file makes its folders; these make and remove them
+    // on their own (removing takes everything inside).
+    void MakeFolder(const std::string& pathUtf8);
+    bool DeleteFolder(const std::string& pathUtf8);
+    // While refused, no folder can be watched for changes, as on a file
+    // system that does not report them.
+    void RefuseChangeWatches(bool refuse);
     void SetAppDataFolder(std::string pathUtf8);  // "" = the user has none
     void SetProgramFolder(std::string pathUtf8);
     std::string AppDataFolder() const;

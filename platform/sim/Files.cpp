@@ -1,7 +1,10 @@
-// Files.cpp: files in memory, the user's folders, and the test control of both.
+// Files.cpp: files and folders in memory, the user's folders, change watches,
+// and the test control of them.
 //
-// Known difference: Windows file systems keep last-write times to 100 ns
-// (NTFS) or 2 s (FAT); here they are virtual milliseconds.
+// Known differences: Windows file systems keep last-write times to 100 ns
+// (NTFS) or 2 s (FAT); here they are virtual milliseconds. A change inside a
+// folder is reported to watches on that folder only, not as a new last-write
+// time of the folder to watches on the one above.
 #include "platform/Platform.h"
 #include "platform/sim/State.h"
 
@@ -17,28 +20,93 @@ std::string Key(std::string_view path) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (c == '/') c = '\\';
     }
+    while (key.size() > 3 && key.back() == '\\') key.pop_back();
     return key;
 }
 
-// A folder exists when some file lies below it.
-bool IsFolder(const State& s, const std::string& key) {
+std::string ParentOf(const std::string& key) {
+    const std::size_t slash = key.rfind('\\');
+    return slash == std::string::npos ? std::string() : key.substr(0, slash);
+}
+
+bool IsSelfOrAbove(const std::string& key, const std::string& below) {
+    return !key.empty() && (below == key || below.starts_with(key + "\\"));
+}
+
+bool HasSomethingBelow(const State& s, const std::string& key) {
     const std::string prefix = key + "\\";
     const auto it = s.files.lower_bound(prefix);
     return it != s.files.end() && it->first.starts_with(prefix);
+}
+
+bool IsFolder(const State& s, const std::string& key) {
+    return s.folders.contains(key) || HasSomethingBelow(s, key) || IsSelfOrAbove(key, Key(s.appDataFolder)) ||
+           IsSelfOrAbove(key, Key(s.programFolder));
+}
+
+// Makes the folder and those above it that are not there, each reported to
+// the watches on the folder that holds it.
+void MakeFolders(State& s, const std::string& key) {
+    if (key.empty() || IsFolder(s, key)) return;
+    const std::string parent = ParentOf(key);
+    MakeFolders(s, parent);
+    s.folders.insert(key);
+    s.NotifyChange(parent, plat::kFileNotifyChangeDirName);
 }
 
 }  // namespace
 
 std::uint64_t State::FileTimeNow() const { return kFileTimeBase + elapsed * 10'000ull; }
 
-void Desktop::WriteFile(const std::string& pathUtf8, std::string bytes) {
-    State& s = *state_;
-    State::File& file = s.files[Key(pathUtf8)];
-    file.stamp = {s.FileTimeNow(), bytes.size()};
-    file.bytes = std::move(bytes);
+void State::NotifyChange(const std::string& folderKey, std::uint32_t kinds) {
+    for (auto& [raw, watch] : changeWatches) {
+        if (watch.folder != folderKey || (watch.filter & kinds) == 0) continue;
+        watch.more = watch.signalled;
+        watch.signalled = true;
+    }
 }
 
-bool Desktop::DeleteFile(const std::string& pathUtf8) { return state_->files.erase(Key(pathUtf8)) > 0; }
+void Desktop::WriteFile(const std::string& pathUtf8, std::string bytes) {
+    State& s = *state_;
+    const std::string key = Key(pathUtf8);
+    const std::string folder = ParentOf(key);
+    MakeFolders(s, folder);
+    const bool made = !s.files.contains(key);
+    State::File& file = s.files[key];
+    const bool resized = made || file.bytes.size() != bytes.size();
+    file.stamp = {s.FileTimeNow(), bytes.size()};
+    file.bytes = std::move(bytes);
+    std::uint32_t kinds = plat::kFileNotifyChangeLastWrite;
+    if (made) kinds |= plat::kFileNotifyChangeFileName;
+    if (resized) kinds |= plat::kFileNotifyChangeSize;
+    s.NotifyChange(folder, kinds);
+}
+
+bool Desktop::DeleteFile(const std::string& pathUtf8) {
+    State& s = *state_;
+    const std::string key = Key(pathUtf8);
+    if (s.files.erase(key) == 0) return false;
+    s.NotifyChange(ParentOf(key), plat::kFileNotifyChangeFileName);
+    return true;
+}
+
+void Desktop::MakeFolder(const std::string& pathUtf8) { MakeFolders(*state_, Key(pathUtf8)); }
+
+bool Desktop::DeleteFolder(const std::string& pathUtf8) {
+    State& s = *state_;
+    const std::string key = Key(pathUtf8);
+    if (!s.folders.contains(key) && !HasSomethingBelow(s, key)) return false;
+    std::erase_if(s.files, [&](const auto& entry) { return IsSelfOrAbove(key, entry.first); });
+    std::erase_if(s.folders, [&](const std::string& folder) { return IsSelfOrAbove(key, folder); });
+    // A watch on a folder that is gone reports it once and nothing after.
+    for (auto& [raw, watch] : s.changeWatches) {
+        if (IsSelfOrAbove(key, watch.folder)) watch.signalled = true;
+    }
+    s.NotifyChange(ParentOf(key), plat::kFileNotifyChangeDirName);
+    return true;
+}
+
+void Desktop::RefuseChangeWatches(bool refuse) { state_->refuseChangeWatches = refuse; }
 
 void Desktop::LockFile(const std::string& pathUtf8, bool locked) {
     const auto it = state_->files.find(Key(pathUtf8));
@@ -76,6 +144,33 @@ FileStatus ReadFileBytes(std::string_view pathUtf8, std::size_t maxBytes, std::s
     if (it->second.locked || it->second.bytes.size() > maxBytes) return FileStatus::kFailed;
     *out = it->second.bytes;
     return FileStatus::kOk;
+}
+
+Hchange FindFirstChangeNotificationUtf8(std::string_view folderUtf8, std::uint32_t filter) {
+    auto& s = sim::S();
+    const std::string key = sim::Key(folderUtf8);
+    if (s.refuseChangeWatches || filter == 0 || !sim::IsFolder(s, key)) return kNoChangeWatch;
+    const Hchange watch{sim::NewHandle()};
+    s.changeWatches[Raw(watch)] = sim::State::ChangeWatch{key, filter, false, false, s.current};
+    return watch;
+}
+
+bool FindNextChangeNotification(Hchange watch) {
+    auto& s = sim::S();
+    const auto it = s.changeWatches.find(Raw(watch));
+    if (it == s.changeWatches.end() || it->second.program != s.current) return false;
+    // Changes made while it was signalled are kept for the next wait.
+    it->second.signalled = it->second.more;
+    it->second.more = false;
+    return true;
+}
+
+bool FindCloseChangeNotification(Hchange watch) {
+    auto& s = sim::S();
+    const auto it = s.changeWatches.find(Raw(watch));
+    if (it == s.changeWatches.end() || it->second.program != s.current) return false;
+    s.changeWatches.erase(it);
+    return true;
 }
 
 std::string GetAppDataFolder() { return sim::S().appDataFolder; }

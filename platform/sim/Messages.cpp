@@ -15,7 +15,6 @@ namespace sim {
 namespace {
 
 constexpr std::uint64_t kSpinLimit = 1000000;
-constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;
 constexpr std::uint32_t kMinTimer = 10;  // USER_TIMER_MINIMUM
 constexpr std::uint32_t kMaxTimer = 0x7FFFFFFFu;
 
@@ -275,9 +274,32 @@ bool WaitForMessage(std::uint32_t timeoutMs) {
     auto& s = S();
     s.CountSpin("WaitForMessage");
     std::optional<sim::VTime> deadline;
-    if (timeoutMs != sim::kInfinite) deadline = s.DueIn(timeoutMs);
+    if (timeoutMs != kInfinite) deadline = s.DueIn(timeoutMs);
     // Differs from Windows: a message already waiting counts, as with MWMO_INPUTAVAILABLE.
     return s.Block(deadline, [&] { return s.HasMessage(); }, "WaitForMessage");
+}
+
+int WaitForMessageOrChange(std::span<const Hchange> watches, std::uint32_t timeoutMs) {
+    auto& s = S();
+    s.CountSpin("WaitForMessageOrChange");
+    if (watches.size() > 63) return kWaitFailed;
+    for (const Hchange watch : watches) {
+        const auto it = s.changeWatches.find(Raw(watch));
+        if (it == s.changeWatches.end() || it->second.program != s.current) return kWaitFailed;
+    }
+    const auto signalled = [&]() -> int {
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            if (s.changeWatches.at(Raw(watches[i])).signalled) return static_cast<int>(i);
+        }
+        return kWokeForInput;
+    };
+    std::optional<sim::VTime> deadline;
+    if (timeoutMs != kInfinite) deadline = s.DueIn(timeoutMs);
+    // Input already queued counts, as with MWMO_INPUTAVAILABLE; a watch comes
+    // before input, as a lower index does on Windows.
+    if (!s.Block(deadline, [&] { return signalled() != kWokeForInput || s.HasMessage(); }, "WaitForMessageOrChange"))
+        return kWaitTimedOut;
+    return signalled();
 }
 
 std::uintptr_t SetTimer(Hwnd h, std::uintptr_t id, std::uint32_t elapseMs) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,21 @@ public:
         bool locked = false;
     };
     std::map<std::string, File> files;
+    // Folders made, or holding a file once; the user's folders and the
+    // folders above them are there without being listed.
+    std::set<std::string> folders;
+    struct ChangeWatch {
+        std::string folder;  // a key, as files have
+        std::uint32_t filter = 0;
+        bool signalled = false;
+        bool more = false;  // changed again since it was signalled
+        ProgramId program = kOurProgram;
+    };
+    std::map<std::uintptr_t, ChangeWatch> changeWatches;
+    bool refuseChangeWatches = false;
+    // The change watches on the folder (key) whose filter has one of `kinds`
+    // are signalled.
+    void NotifyChange(const std::string& folderKey, std::uint32_t kinds);
     std::string appDataFolder = "C:\\Users\\ユーザー\\AppData\\Roaming";
     std::string programFolder = "C:\\Program Files\\Vennik";
     int fileStampCalls = 0;

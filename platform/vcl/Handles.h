@@ -57,6 +57,7 @@ inline void DestroyMenu(plat::Hmenu menu) { plat::DestroyMenu(menu); }
 inline void DeallocateWindow(plat::Hwnd window) { DeallocateHWnd(window); }
 inline void DestroyWindow(plat::Hwnd window) { plat::DestroyWindow(window); }
 inline void CloseMutex(plat::Hmutex mutex) { plat::CloseHandle(mutex); }
+inline void CloseChangeWatch(plat::Hchange watch) { plat::FindCloseChangeNotification(watch); }
 }  // namespace handles
 
 using TOwnedRegion = TOwned<plat::Hrgn, &handles::DeleteRegion>;
@@ -70,6 +71,7 @@ using TOwnedUtilityWindow = TOwned<plat::Hwnd, &handles::DeallocateWindow>;
 // class library's own windows are owned through WindowObjects instead).
 using TOwnedWindow = TOwned<plat::Hwnd, &handles::DestroyWindow>;
 using TOwnedMutex = TOwned<plat::Hmutex, &handles::CloseMutex>;
+using TOwnedChangeWatch = TOwned<plat::Hchange, &handles::CloseChangeWatch>;
 
 // Paints one window: its paint session ends on every path.
 class TPaintScope {

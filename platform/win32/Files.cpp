@@ -105,4 +105,17 @@ std::string GetProgramFolder() {
     return WithoutTrailingSeparator(path);
 }
 
+Hchange FindFirstChangeNotificationUtf8(std::string_view folderUtf8, std::uint32_t filter) {
+    const HANDLE watch = FindFirstChangeNotificationW(win32::Widen(folderUtf8).c_str(), FALSE, filter);
+    return watch == INVALID_HANDLE_VALUE ? kNoChangeWatch : win32::FromNative<Hchange>(watch);
+}
+
+bool FindNextChangeNotification(Hchange watch) {
+    return ::FindNextChangeNotification(reinterpret_cast<HANDLE>(Raw(watch))) != FALSE;
+}
+
+bool FindCloseChangeNotification(Hchange watch) {
+    return ::FindCloseChangeNotification(reinterpret_cast<HANDLE>(Raw(watch))) != FALSE;
+}
+
 }  // namespace plat

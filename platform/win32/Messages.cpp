@@ -1,4 +1,6 @@
 // Messages.cpp: the message queue, sending, timers and the tick count.
+#include <iterator>
+
 #include "platform/win32/Win32Convert.h"
 
 namespace plat {
@@ -82,6 +84,17 @@ bool WaitForMessage(std::uint32_t timeoutMs) {
     // by an earlier peek, which a plain wait would sleep through.
     return MsgWaitForMultipleObjectsEx(0, nullptr, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE) ==
            WAIT_OBJECT_0;
+}
+
+int WaitForMessageOrChange(std::span<const Hchange> watches, std::uint32_t timeoutMs) {
+    HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1] = {};
+    if (watches.size() > std::size(handles)) return kWaitFailed;
+    for (std::size_t i = 0; i < watches.size(); ++i) handles[i] = reinterpret_cast<HANDLE>(Raw(watches[i]));
+    const DWORD count = static_cast<DWORD>(watches.size());
+    const DWORD woke = MsgWaitForMultipleObjectsEx(count, handles, timeoutMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woke < WAIT_OBJECT_0 + count) return static_cast<int>(woke - WAIT_OBJECT_0);
+    if (woke == WAIT_OBJECT_0 + count) return kWokeForInput;
+    return woke == WAIT_TIMEOUT ? kWaitTimedOut : kWaitFailed;
 }
 
 std::uintptr_t SetTimer(Hwnd h, std::uintptr_t id, std::uint32_t elapseMs) {

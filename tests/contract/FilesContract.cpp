@@ -97,6 +97,79 @@ TEST_F(FilesContract, AFileHeldWithoutSharingCannotBeReadButHasAStamp) {
     EXPECT_EQ(read, "x");
 }
 
+// Change watches: what tells Vennik that its settings file may have changed,
+// without asking for the file again and again.
+class ChangeWatchContract : public FilesContract {
+protected:
+    static constexpr std::uint32_t kFileChanges =
+        kFileNotifyChangeFileName | kFileNotifyChangeSize | kFileNotifyChangeLastWrite;
+
+    int Wait(Hchange watch, std::uint32_t timeoutMs) {
+        const Hchange watches[] = {watch};
+        return WaitForMessageOrChange(watches, timeoutMs);
+    }
+    // Takes every report of what has happened so far: one change may be
+    // reported in more than one step (a file made, then written).
+    void Drain(Hchange watch) {
+        for (int i = 0; i < 20 && Wait(watch, 300) == 0; ++i) ASSERT_TRUE(FindNextChangeNotification(watch));
+    }
+};
+
+TEST_F(ChangeWatchContract, ReportsAFileMadeOrWrittenAndIsArmedAgainForTheNext) {
+    const Hchange watch = FindFirstChangeNotificationUtf8(folder, kFileChanges);
+    ASSERT_NE(watch, kNoChangeWatch);
+    EXPECT_EQ(Wait(watch, 150), kWaitTimedOut) << "nothing has changed";
+
+    PutFile(folder + "\\Vennik.ini", "[Watch]\r\n");
+    EXPECT_EQ(Wait(watch, 5000), 0) << "a new file";
+    EXPECT_EQ(Wait(watch, 0), 0) << "signalled until armed again";
+    Drain(watch);
+    EXPECT_EQ(Wait(watch, 150), kWaitTimedOut) << "armed again, nothing new";
+
+    PutFile(folder + "\\Vennik.ini", "[Watch]\r\nWords = OK\r\n");
+    EXPECT_EQ(Wait(watch, 5000), 0) << "the file written again";
+    EXPECT_TRUE(FindCloseChangeNotification(watch));
+}
+
+TEST_F(ChangeWatchContract, AWatchForFolderNamesLeavesFilesAlone) {
+    const Hchange watch = FindFirstChangeNotificationUtf8(folder, kFileNotifyChangeDirName);
+    ASSERT_NE(watch, kNoChangeWatch);
+    PutFile(folder + "\\other program's file.dat", "x");
+    EXPECT_EQ(Wait(watch, 300), kWaitTimedOut);
+    MakeFolder(folder + "\\Vennik");
+    EXPECT_EQ(Wait(watch, 5000), 0) << "a folder made";
+    EXPECT_TRUE(FindCloseChangeNotification(watch));
+}
+
+TEST_F(ChangeWatchContract, OnlyTheFolderItselfIsWatched) {
+    MakeFolder(folder + "\\sub");
+    const Hchange watch = FindFirstChangeNotificationUtf8(folder, kFileNotifyChangeFileName);
+    ASSERT_NE(watch, kNoChangeWatch);
+    PutFile(folder + "\\sub\\Vennik.ini", "x");
+    EXPECT_EQ(Wait(watch, 300), kWaitTimedOut) << "a file made in a subfolder";
+    EXPECT_TRUE(FindCloseChangeNotification(watch));
+}
+
+TEST_F(ChangeWatchContract, AFolderThatIsNotThereCannotBeWatched) {
+    EXPECT_EQ(FindFirstChangeNotificationUtf8(folder + "\\none", kFileChanges), kNoChangeWatch);
+    EXPECT_EQ(FindFirstChangeNotificationUtf8(folder + "\\none\\deeper", kFileChanges), kNoChangeWatch);
+}
+
+TEST_F(ChangeWatchContract, WatchesAreWaitedOnTogether) {
+    MakeFolder(folder + "\\a");
+    MakeFolder(folder + "\\b");
+    const Hchange a = FindFirstChangeNotificationUtf8(folder + "\\a", kFileChanges);
+    const Hchange b = FindFirstChangeNotificationUtf8(folder + "\\b", kFileChanges);
+    ASSERT_NE(a, kNoChangeWatch);
+    ASSERT_NE(b, kNoChangeWatch);
+    const Hchange both[] = {a, b};
+    EXPECT_EQ(WaitForMessageOrChange(both, 150), kWaitTimedOut);
+    PutFile(folder + "\\b\\Vennik.ini", "x");
+    EXPECT_EQ(WaitForMessageOrChange(both, 5000), 1) << "the second watch";
+    EXPECT_TRUE(FindCloseChangeNotification(a));
+    EXPECT_TRUE(FindCloseChangeNotification(b));
+}
+
 TEST(FoldersContract, AreAbsoluteAndHaveNoTrailingSeparator) {
     for (const std::string& folder : {GetAppDataFolder(), GetProgramFolder()}) {
         SCOPED_TRACE(folder);

@@ -105,6 +105,27 @@ TEST_F(MessageContract, WaitForMessageReturnsAtOnceForQueuedInput) {
     EXPECT_FALSE(WaitForMessage(0));
 }
 
+TEST_F(MessageContract, TheWaitOnChangesAlsoEndsForInputAndTime) {
+    const Hwnd w = MakeWindow();
+    Pump();
+    EXPECT_EQ(WaitForMessageOrChange({}, 100), kWaitTimedOut) << "no watch, no input";
+    const Hchange watch = FindFirstChangeNotificationUtf8(GetProgramFolder(), kFileNotifyChangeDirName);
+    ASSERT_NE(watch, kNoChangeWatch);
+    const Hchange watches[] = {watch};
+    EXPECT_EQ(WaitForMessageOrChange(watches, 100), kWaitTimedOut);
+    PostMessageA(w, kWmUser, 0, 0);
+    const std::uint32_t before = GetTickCount();
+    EXPECT_EQ(WaitForMessageOrChange(watches, 5000), kWokeForInput);
+    EXPECT_LT(GetTickCount() - before, 1000u);
+    Message m;
+    ASSERT_TRUE(PeekMessageA(&m, false));
+    EXPECT_EQ(WaitForMessageOrChange(watches, 5000), kWokeForInput) << "input seen by a peek still counts";
+    Pump();
+
+    EXPECT_TRUE(FindCloseChangeNotification(watch));
+    EXPECT_EQ(WaitForMessageOrChange(watches, 100), kWaitFailed) << "a closed watch";
+}
+
 TEST_F(MessageContract, ATimerWakesAWaitAndPostsWmTimerWithItsId) {
     const Hwnd w = MakeWindow();
     Pump();

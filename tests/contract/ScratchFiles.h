@@ -11,6 +11,8 @@ namespace contract {
 // trailing separator. Removed with everything in it by RemoveScratchFolder.
 std::string MakeScratchFolder();
 void RemoveScratchFolder(const std::string& folder);
+// Makes a folder (its parent is there).
+void MakeFolder(const std::string& pathUtf8);
 // Creates or replaces the file with exactly these bytes.
 void PutFile(const std::string& pathUtf8, const std::string& bytes);
 // Opens the file for writing without sharing it until ReleaseFile, as an

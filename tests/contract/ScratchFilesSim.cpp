@@ -7,9 +7,12 @@ namespace contract {
 // The default desktop serves every contract test: a folder of its own for each.
 std::string MakeScratchFolder() {
     static int made = 0;
-    return sim::Desktop::Current().AppDataFolder() + "\\契約テスト-" + std::to_string(++made);
+    const std::string folder = sim::Desktop::Current().AppDataFolder() + "\\契約テスト-" + std::to_string(++made);
+    sim::Desktop::Current().MakeFolder(folder);
+    return folder;
 }
 void RemoveScratchFolder(const std::string&) {}
+void MakeFolder(const std::string& pathUtf8) { sim::Desktop::Current().MakeFolder(pathUtf8); }
 void PutFile(const std::string& pathUtf8, const std::string& bytes) {
     sim::Desktop::Current().WriteFile(pathUtf8, bytes);
 }

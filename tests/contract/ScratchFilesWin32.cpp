@@ -65,6 +65,10 @@ void RemoveTree(const std::wstring& folder) {
 
 void RemoveScratchFolder(const std::string& folder) { RemoveTree(Wide(folder)); }
 
+void MakeFolder(const std::string& pathUtf8) {
+    ASSERT_TRUE(CreateDirectoryW(Wide(pathUtf8).c_str(), nullptr)) << pathUtf8;
+}
+
 void PutFile(const std::string& pathUtf8, const std::string& bytes) {
     // Folders on the way are made, as the simulated desktop has them.
     const std::wstring wide = Wide(pathUtf8);

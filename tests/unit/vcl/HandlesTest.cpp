@@ -62,6 +62,12 @@ std::vector<Kind> Kinds() {
              vcl::TOwnedMutex owned(plat::CreateMutexA(kMutexName, &existed));
              whileHeld();
          }},
+        {"change watch", &sim::HandleCounts::kernelObjects,
+         [](const auto& whileHeld) {
+             vcl::TOwnedChangeWatch owned(
+                 plat::FindFirstChangeNotificationUtf8(plat::GetProgramFolder(), plat::kFileNotifyChangeFileName));
+             whileHeld();
+         }},
         {"window", &sim::HandleCounts::windows,
          [](const auto& whileHeld) {
              plat::RegisterWindowClass("THandlesTestWindow", &PlainWindowProc);
