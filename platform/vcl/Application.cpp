@@ -160,22 +160,47 @@ void TApplication::ProcessMessagesFor(std::uint32_t milliseconds) {
         // Wake when a message arrives or the time would be over; the infinite
         // timeout value is never passed.
         const std::uint64_t remaining = std::uint64_t{milliseconds} + 1 - elapsed;
-        plat::WaitForMessage(static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, 0xFFFFFFFEu)));
+        WaitForInput(static_cast<std::uint32_t>(std::min<std::uint64_t>(remaining, plat::kInfinite - 1)));
     }
 }
 
 void TApplication::HandleMessage() {
-    // Waits in the call that also takes the message, as the loop of any program
-    // does: a peek that finds nothing and then a separate wait cost an idle timer
-    // tick under Wine another round trip to the server, a yield and a look at the
-    // display connection.
-    plat::Message message;
-    if (!plat::GetMessageA(&message)) {
-        terminated_ = true;
+    // Waits first and takes the message after: a message already queued ends
+    // the wait at once, and an idle timer tick costs no peek that finds
+    // nothing (under Wine a peek that finds nothing costs another round trip
+    // to the server, a yield and a look at the display connection).
+    WaitForInput(plat::kInfinite);
+    ProcessMessage();
+}
+
+void TApplication::WaitForInput(std::uint32_t timeoutMs) {
+    ++loopWaits_;
+    const int woke = plat::WaitForMessageOrChange(watches_, timeoutMs);
+    if (woke == plat::kWaitFailed) {
+        // A watch closed while still listed: a fault of its owner, which must
+        // not turn the loop into a spin.
+        plat::WaitForMessage(timeoutMs);
         return;
     }
-    plat::TranslateMessage(message);
-    plat::DispatchMessageA(message);
+    if (woke < 0) return;
+    const std::function<void()> changed = watchHandlers_[static_cast<std::size_t>(woke)];
+    try {
+        changed();
+    } catch (...) {
+        HandleException(this);
+    }
+}
+
+void TApplication::AddChangeWatch(plat::Hchange watch, std::function<void()> changed) {
+    watches_.push_back(watch);
+    watchHandlers_.push_back(std::move(changed));
+}
+
+void TApplication::RemoveChangeWatch(plat::Hchange watch) {
+    const auto it = std::find(watches_.begin(), watches_.end(), watch);
+    if (it == watches_.end()) return;
+    watchHandlers_.erase(watchHandlers_.begin() + (it - watches_.begin()));
+    watches_.erase(it);
 }
 
 void TApplication::Terminate() { plat::PostQuitMessage(0); }

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/vcl/Component.h"
@@ -73,6 +74,16 @@ public:
     // each. Only time ends it; between passes it sleeps until a message comes or
     // the time is up, never spinning. Exact across the wrap of the tick count.
     void ProcessMessagesFor(std::uint32_t milliseconds);
+    // Change watches the loop waits on beside messages (in HandleMessage and
+    // ProcessMessagesFor): when one is signalled, its `changed` runs in the
+    // loop and must arm it again (FindNextChangeNotification). Whoever adds a
+    // watch removes it before closing it.
+    void AddChangeWatch(plat::Hchange watch, std::function<void()> changed);
+    void RemoveChangeWatch(plat::Hchange watch);
+    // How often the loop has waited. A handler that finds the count as it was
+    // at its last run was called from a loop not ours (a message box's, a
+    // menu's), where the watches are not waited on.
+    std::uint64_t LoopWaits() const { return loopWaits_; }
     // Posts the quit message; Terminated turns true when it is taken.
     void Terminate();
     bool Terminated() const { return terminated_; }
@@ -99,6 +110,9 @@ private:
     TObject* FailureSender() override { return this; }
     plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
     bool ProcessMessage();
+    // Waits for input, the time or a watch; runs the handler of a watch that
+    // ended the wait.
+    void WaitForInput(std::uint32_t timeoutMs);
     void FormCreated(TCustomForm* form);
     void EndSession();
     friend class TCustomForm;
@@ -109,6 +123,9 @@ private:
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool endingSession_ = false;
+    std::vector<plat::Hchange> watches_;
+    std::vector<std::function<void()>> watchHandlers_;  // one for each watch
+    std::uint64_t loopWaits_ = 0;
 };
 
 // The global application object, made on first use.
