@@ -20,10 +20,17 @@ std::string InFolder(const std::string& folder, const char* name) {
 
 }  // namespace
 
-SettingsFile::SettingsFile()
-    : appDataPath_(InFolder(InFolder(plat::GetAppDataFolder(), "Vennik"), "Vennik.ini")),
-      portablePath_(InFolder(plat::GetProgramFolder(), "Vennik.ini")),
-      current_(BuiltInWatchSettings()) {}
+SettingsFile::SettingsFile() : current_(BuiltInWatchSettings()) {}
+
+SettingsFile::~SettingsFile() = default;
+
+void SettingsFile::Start() {
+    const std::string appData = plat::GetAppDataFolder();
+    const std::string program = plat::GetProgramFolder();
+    appDataPath_ = InFolder(InFolder(appData, "Vennik"), "Vennik.ini");
+    portablePath_ = InFolder(program, "Vennik.ini");
+    watch_ = std::make_unique<SettingsWatch>(*vcl::Application, appData, program);
+}
 
 SettingsFile::Seen SettingsFile::Locate() const {
     for (const std::string* path : {&appDataPath_, &portablePath_}) {
@@ -36,20 +43,42 @@ SettingsFile::Seen SettingsFile::Locate() const {
     return {};
 }
 
+bool SettingsFile::LookDue(std::uint32_t now) {
+    if (!lastCheck_) {
+        Start();
+        return true;
+    }
+    const bool fromOurLoop = watch_->LoopWaitedSinceLastAsked();
+    if (const auto reported = watch_->TakeChange(); reported && !changedAt_) changedAt_ = reported;
+    // The watches tell what changed up to the loop's last wait. A look that
+    // could not take the file in (it could not be read, or went while it was
+    // read) is made again at the interval, as is every look where the watches
+    // cannot tell.
+    if (fromOurLoop && settled_ && watch_->Complete()) {
+        if (!changedAt_ || now - *changedAt_ < kSettleTime) return false;
+    } else {
+        const bool noFile = seen_ && seen_->path.empty();
+        if (now - *lastCheck_ < (noFile ? kCheckIntervalWithoutFile : kCheckInterval)) return false;
+    }
+    changedAt_.reset();
+    return true;
+}
+
 bool SettingsFile::Check(std::uint32_t now) {
-    const bool noFile = seen_ && seen_->path.empty();
-    if (lastCheck_ && now - *lastCheck_ < (noFile ? kCheckIntervalWithoutFile : kCheckInterval)) return false;
+    if (!LookDue(now)) return false;
     lastCheck_ = now;
     const Seen found = Locate();
-    if (seen_ && found == *seen_) return false;
     changed_ = false;
-    if (found.path.empty()) {
-        seen_ = found;
-        failedReads_ = 0;
-        Apply(BuiltInWatchSettings());
-    } else {
-        Read(found);
+    if (!seen_ || found != *seen_) {
+        if (found.path.empty()) {
+            seen_ = found;
+            failedReads_ = 0;
+            Apply(BuiltInWatchSettings());
+        } else {
+            Read(found);
+        }
     }
+    settled_ = seen_ && found == *seen_;
     return changed_;
 }
 

@@ -5,41 +5,51 @@
 // Vennik.ini beside Vennik.exe (a portable copy). Vennik only reads it. While
 // there is none, the built-in settings apply and nothing is shown.
 //
-// The watcher calls Check at every tick; it looks at the file's stamp (last-
-// write time and size, one call without opening the file) and reads the file
-// only when the stamp changed. While there is a file it looks twice a second:
-// a change must be in force, and a button pressed by it, within two seconds,
-// and the press itself comes 800 ms after the find. While neither place has a
-// file it looks every 1.5 s: asking for a file that is not there costs several
-// times more (under Wine, a search of the folder without case), and a new file
-// still counts within two seconds. What a reading finds wrong is shown once per reading, in the
-// standard error box; a box of ours that is open is never joined by a second
-// one: a reading made meanwhile is reported when it closes.
+// The watcher calls Check at every tick. Vennik watches the folders of both
+// places (SettingsWatch): while nothing changes there, Check asks the file
+// system for nothing; after a change it looks at the file's stamp (last-write
+// time and size, one call without opening the file) at the first tick 100 ms
+// on, so that a file still being written is read once it is whole, and reads
+// the file only when the stamp changed. Where the folders cannot be watched,
+// and in ticks that come from a loop not ours (a message box's, a menu's),
+// it looks now and then instead: twice a second while there is a file (a change
+// must be in force, and a button pressed by it, within two seconds, and the
+// press itself comes 800 ms after the find), every 1.5 s while there is none
+// (asking for a file that is not there costs several times more: under Wine, a
+// search of the folder without case). What a reading finds wrong is shown once
+// per reading, in the standard error box; a box of ours that is open is never
+// joined by a second one: a reading made meanwhile is reported when it closes.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/SettingsParser.h"
+#include "app/SettingsWatch.h"
 #include "app/WatchSettings.h"
 #include "platform/Platform.h"
 
 class SettingsFile {
 public:
-    // How often the file's stamp is looked at, in milliseconds: while there is
-    // one, and while there is none.
+    // How often the file's stamp is looked at without the watches, in
+    // milliseconds: while there is one, and while there is none.
     static constexpr std::uint32_t kCheckInterval = 500;
     static constexpr std::uint32_t kCheckIntervalWithoutFile = 1500;
+    // How long after a change is reported the file is looked at.
+    static constexpr std::uint32_t kSettleTime = 100;
     // A larger file is no settings file.
     static constexpr std::size_t kLargestFile = 1 << 20;
 
-    // The two places, from the seam's folders.
     SettingsFile();
+    ~SettingsFile();
 
-    // Looks at the file when the interval has passed since the last look (the
-    // first call always looks). True when the settings in force changed.
+    // Looks at the file when a change was reported or, without the watches,
+    // when the interval has passed since the last look. The first call finds
+    // the two places, starts watching them and looks. True when the settings
+    // in force changed.
     bool Check(std::uint32_t now);
     const WatchSettings& Current() const { return current_; }
 
@@ -48,23 +58,27 @@ public:
     // while a box of ours is open (from a tick inside its message loop).
     void ReportProblems();
 
-    const std::string& AppDataPath() const { return appDataPath_; }
-    const std::string& PortablePath() const { return portablePath_; }
-
 private:
     struct Seen {
         std::string path;  // empty: no file
         plat::FileStamp stamp;
         friend bool operator==(const Seen&, const Seen&) = default;
     };
+    // The places and their watches; made at the first look rather than at
+    // start-up, which asks the system for the user's folders.
+    void Start();
+    bool LookDue(std::uint32_t now);
     Seen Locate() const;
     void Read(const Seen& found);
     void Apply(WatchSettings settings);
 
     std::string appDataPath_;
     std::string portablePath_;
+    std::unique_ptr<SettingsWatch> watch_;
     std::optional<std::uint32_t> lastCheck_;
+    std::optional<std::uint32_t> changedAt_;  // a change reported and not yet looked at
     std::optional<Seen> seen_;  // nullopt until the first look
+    bool settled_ = false;  // the last look took in what it found
     WatchSettings current_;
     bool changed_ = false;
     int failedReads_ = 0;

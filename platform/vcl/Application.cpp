@@ -182,7 +182,7 @@ void TApplication::WaitForInput(std::uint32_t timeoutMs) {
         plat::WaitForMessage(timeoutMs);
         return;
     }
-    if (woke < 0) return;
+    if (woke < 0 || static_cast<std::size_t>(woke) >= watchHandlers_.size()) return;
     const std::function<void()> changed = watchHandlers_[static_cast<std::size_t>(woke)];
     try {
         changed();

@@ -5,6 +5,7 @@
 #include "AppFixture.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -222,7 +223,94 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
     EXPECT_NE(boxes[0].textUtf8.find(AppDataFile()), std::string::npos);
 }
 
-TEST_F(SettingsTest, WatchingTheFileCostsAFewStampCallsASecond) {
+// How a change is made, and where a Vennik that watches its folders must see
+// it as well as one that looks now and then.
+TEST_F(SettingsTest, AChangeCountsWithinTwoSecondsWhetherTheFoldersCanBeWatchedOrNot) {
+    struct Row {
+        const char* name;
+        std::function<void()> before;  // at the start
+        std::function<void()> change;  // at `changed`
+    };
+    const std::string proceedOnly = "[Watch]\r\nWords = 続行\r\n";
+    const Row rows[] = {
+        {"the user's file written again", [this] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); },
+         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
+        {"the user's file made in a new folder", [] {},
+         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
+        {"the user's file made in a new folder while Vennik runs, then written again",
+         [this] { desktop.At(kStart + 2000, [this] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); }); },
+         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
+        {"the user's folder removed, then made again with the file",
+         [this] {
+             desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+             desktop.At(kStart + 2000, [this] { desktop.DeleteFolder(desktop.AppDataFolder() + "\\Vennik"); });
+         },
+         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
+        {"the file beside the program made", [] {},
+         [&] { desktop.WriteFile(PortableFile(), proceedOnly); }},
+    };
+    for (const bool watchable : {true, false}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (watchable ? ", watched" : ", not watchable"));
+            TearDown();
+            desktop.Reset();
+            SetUp();
+            desktop.RefuseChangeWatches(!watchable);
+            row.before();
+            Dialog proceed;
+            desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行"); });
+            const std::uint32_t changed = kStart + 4321;
+            desktop.At(changed, [&] { row.change(); });
+            QuitAt(kStart + 9000);
+
+            EXPECT_EQ(Run(), 0);
+            // The dialog in front since before the change is searched again
+            // under the new words; the press is 800 ms after the find.
+            ASSERT_TRUE(Pressed(proceed.button));
+            EXPECT_GT(PressTime(proceed.button), changed);
+            EXPECT_LE(PressTime(proceed.button) - 800, changed + 2000);
+            EXPECT_TRUE(desktop.MessageBoxes().empty());
+        }
+    }
+}
+
+TEST_F(SettingsTest, AFileStillBeingWrittenIsReadOnceWhole) {
+    Dialog proceed;
+    desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行"); });
+    // An editor saves in two writes 40 ms apart: the first alone is a broken file.
+    desktop.At(kStart + 3000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords"); });
+    desktop.At(kStart + 3040, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords = 続行\r\n"); });
+    QuitAt(kStart + 6000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Pressed(proceed.button));
+    EXPECT_TRUE(desktop.MessageBoxes().empty()) << desktop.MessageBoxes().front().textUtf8;
+    EXPECT_EQ(desktop.FileReads(), 1);
+}
+
+TEST_F(SettingsTest, AtRestTheWatchedFoldersCostNoLook) {
+    struct Row {
+        const char* name;
+        bool appData;
+        bool portable;
+        int stampCalls;  // in the first look, and the question whether a user's folder that is not watched is there
+    };
+    const Row rows[] = {{"user's file", true, false, 1}, {"portable file", false, true, 3}, {"no file", false, false, 3}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        desktop.Reset();
+        SetUp();
+        if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+        if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = OK\n");
+        QuitAt(kStart + 60000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(desktop.FileStampCalls(), row.stampCalls);
+        EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0);
+    }
+}
+
+TEST_F(SettingsTest, WithoutFolderWatchesTheFileCostsAFewStampCallsASecond) {
     struct Row {
         const char* name;
         bool appData;
@@ -237,14 +325,17 @@ TEST_F(SettingsTest, WatchingTheFileCostsAFewStampCallsASecond) {
         TearDown();
         desktop.Reset();
         SetUp();
+        desktop.RefuseChangeWatches(true);
         if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
         if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = OK\n");
         QuitAt(kStart + 60000);
         EXPECT_EQ(Run(), 0);
         // A look every 500 ms while there is a file, every 1.5 s while there is
-        // none, at the first watcher tick after that.
-        EXPECT_GE(desktop.FileStampCalls(), (row.looksPerMinute - 5) * row.callsPerLook);
-        EXPECT_LE(desktop.FileStampCalls(), (row.looksPerMinute + 1) * row.callsPerLook);
+        // none, at the first watcher tick after that; and at the start, for
+        // each of the three folders that could not be watched, whether it is there.
+        const int looking = desktop.FileStampCalls() - 3;
+        EXPECT_GE(looking, (row.looksPerMinute - 5) * row.callsPerLook);
+        EXPECT_LE(looking, (row.looksPerMinute + 1) * row.callsPerLook);
         EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0) << "read once, never again while unchanged";
     }
 }

@@ -156,6 +156,40 @@ TEST_F(ApplicationTest, AQuitTakenByProcessMessagesOnlyMarksTheEnd) {
     vcl::DeallocateHWnd(window);
 }
 
+// A change watch wakes the loop as a message does; its handler runs in the
+// loop, and a failing handler is shown like a failing message handler.
+TEST_F(ApplicationTest, TheLoopRunsAWatchsHandlerWhenItsFolderChanges) {
+    TRunForm* main = nullptr;
+    vcl::Application->CreateForm(main);
+    const std::string folder = desktop.ProgramFolder();
+    vcl::TOwnedChangeWatch watch(plat::FindFirstChangeNotificationUtf8(folder, plat::kFileNotifyChangeFileName));
+    ASSERT_TRUE(watch);
+    std::vector<std::uint32_t> changes;
+    vcl::Application->AddChangeWatch(watch.Get(), [&] {
+        changes.push_back(desktop.Now());
+        plat::FindNextChangeNotification(watch.Get());
+        if (changes.size() == 2) throw vcl::Exception("the second change failed");
+    });
+    const std::uint32_t start = desktop.Now();
+    desktop.At(start + 250, [&] { desktop.WriteFile(folder + "\\a.txt", "a"); });
+    desktop.At(start + 600, [&] { desktop.WriteFile(folder + "\\b.txt", "b"); });
+    main->Ticker->OnTimer = [&](vcl::TObject*) {
+        main->Ticker->SetInterval(0);
+        vcl::Application->RemoveChangeWatch(watch.Get());
+    };
+    main->Ticker->SetInterval(700);
+    desktop.At(start + 900, [&] { desktop.WriteFile(folder + "\\c.txt", "c"); });
+    main->Timer1->OnTimer = [&](vcl::TObject*) { main->Close(); };
+    main->Timer1->SetInterval(1000);
+    const std::uint64_t waitsBefore = vcl::Application->LoopWaits();
+    vcl::Application->Run();
+
+    EXPECT_EQ(changes, (std::vector<std::uint32_t>{start + 250, start + 600})) << "at once, and not once removed";
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.MessageBoxes()[0].textUtf8, "the second change failed.");
+    EXPECT_GE(vcl::Application->LoopWaits() - waitsBefore, 3u);
+}
+
 TEST_F(ApplicationTest, TheTitleIsTheApplicationWindowsCaption) {
     vcl::Application->SetTitle("Vennik");
     EXPECT_EQ(desktop.CaptionUtf8(vcl::Application->Handle()), "Vennik");
