@@ -4,10 +4,11 @@
 // the 100 ms run from the end of one tick to the next. A tick that finds a
 // button leaves it stopped and hands over to Timer2 (the assent sequence).
 //
-// The tick also follows the settings file: a look at its stamp now and then (SettingsFile),
-// a new search of the window in front when the settings changed, and the error
-// box for a broken file last of all, once the watcher is armed again, so that
-// dialogs go on being answered while the box waits for the user.
+// The tick also follows the settings file: a look at its stamp once its
+// folders changed (SettingsFile), a new search of the window in front when the
+// settings changed, and the error box for a broken file last of all, once the
+// watcher is armed again, so that dialogs go on being answered while the box
+// waits for the user.
 #include "app/ButtonSearch.h"
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
