@@ -217,22 +217,33 @@ def say_startups(say, icon, ready, tray_icon):
         say(f"{what} (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in runs))
 
 
-def measure_idle(desk, poller_exe, seconds, rounds):
-    """Vennik.exe and the poller side by side, the poller twice: as it is, and re-arming
-    its timer at the end of each tick as Vennik's watcher must. `rounds` windows of
-    `seconds` each: the CPU of each (and of the wineserver, which serves all), and the
-    ticks of the pollers."""
-    poller = desk.start(poller_exe, name="bench-poller-idle")
-    rearmed = desk.start(poller_exe, "--rearm", name="bench-poller-rearmed-idle")
-    v = vennik.Vennik(desk, "bench-idle")
-    hwnds = {"poller": poller_window(desk, poller), "rearmed": poller_window(desk, rearmed, REARMED_CAPTION)}
-    time.sleep(5)  # start-up over on all sides
-    server = wineserver_pid()
-    pids = {"vennik": v.app._proc.pid, "poller": poller._proc.pid, "rearmed": rearmed._proc.pid}
-    if server:
-        pids["wineserver"] = server
+def measure_idle(desk, poller_exe, seconds, rounds, floor_pollers=3):
+    """Vennik.exe side by side with bare pollers and a poller that re-arms its timer at the
+    end of each tick as Vennik's watcher must. `rounds` windows of `seconds` each, every
+    window with programs started afresh: a program's idle cost depends on where its 100 ms
+    tick falls among the others' (identical pollers side by side differ by up to a quarter,
+    and keep their order for as long as they run), so each window draws new places, and the
+    floor is the median of `floor_pollers` bare pollers. Returns the last window's Vennik
+    (still running), the windows (the CPU of each program and of the wineserver, which
+    serves all, and the ticks of the first bare poller and the re-arming one) and the peak
+    memory of the last window's programs."""
     windows = []
-    for _ in range(rounds):
+    v = None
+    for round_ in range(rounds):
+        if v is not None:
+            v.stop()
+        floor = [desk.start(poller_exe, name=f"bench-poller-idle-{round_}-0")]
+        hwnds = {"poller": poller_window(desk, floor[0])}
+        floor += [desk.start(poller_exe, name=f"bench-poller-idle-{round_}-{i}") for i in range(1, floor_pollers)]
+        rearmed = desk.start(poller_exe, "--rearm", name=f"bench-poller-rearmed-idle-{round_}")
+        hwnds["rearmed"] = poller_window(desk, rearmed, REARMED_CAPTION)
+        v = vennik.Vennik(desk, f"bench-idle-{round_}")
+        time.sleep(5)  # start-up over on all sides
+        pids = {"vennik": v.app._proc.pid, "rearmed": rearmed._proc.pid}
+        pids.update({f"poller{i}": p._proc.pid for i, p in enumerate(floor)})
+        server = wineserver_pid()
+        if server:
+            pids["wineserver"] = server
         ticks0 = {k: desk.send(h, WM_APP) for k, h in hwnds.items()}
         before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
         t0 = time.monotonic()
@@ -241,10 +252,13 @@ def measure_idle(desk, poller_exe, seconds, rounds):
         wall = time.monotonic() - t0
         ticks = {k: desk.send(h, WM_APP) - ticks0[k] for k, h in hwnds.items()}
         cpu = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
-        windows.append({"wall": wall, "cpu": cpu, "ticks": ticks})
-    hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller"], "VmHWM")}
-    close_poller(desk, poller)
-    close_poller(desk, rearmed)
+        floor_cpu = sorted(cpu[f"poller{i}"] for i in range(len(floor)))
+        cpu["poller"] = floor_cpu[len(floor_cpu) // 2]
+        windows.append({"wall": wall, "cpu": cpu, "ticks": ticks,
+                        "floor": [c[0] for c in floor_cpu]})
+        hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller0"], "VmHWM")}
+        for p in floor + [rearmed]:
+            close_poller(desk, p)
     return v, windows, hwm
 
 
@@ -262,13 +276,16 @@ def idle_rows(windows):
 
     # Vennik's ticks cannot be counted from outside. Idle, its watcher keeps the system
     # timer running (a re-arm re-sets it only for a tick that would come early), so it
-    # ticks as the bare poller does, and that poller's count stands for both.
+    # ticks as the bare pollers do, and the first one's count stands for all.
     rows = [
         ("idle CPU, Vennik.exe", per_min("vennik")),
-        ("idle CPU, bare 100 ms poller", per_min("poller")),
+        ("idle CPU, bare 100 ms poller (the median of the window's)", per_min("poller")),
         ("idle CPU, the poller re-arming its timer at the end of each tick", per_min("rearmed")),
         ("idle CPU, ratio to the bare poller (median window)",
          f"{ratio(mid):.3f} x (windows of {wall:.0f} s: " + " / ".join(f"{ratio(w):.3f}" for w in windows) + ")"),
+        ("idle CPU of the bare pollers in each window (their median is the floor)",
+         "; ".join(" / ".join(f"{ms(c / w['wall'] * 60):.0f}" for c in w["floor"]) for w in windows) +
+         " ms per minute"),
         ("idle CPU, ratio to the re-arming poller (same window)",
          f"{ratio(mid, 'rearmed'):.3f} x (" + " / ".join(f"{ratio(w, 'rearmed'):.3f}" for w in windows) + ")"),
         ("idle CPU per tick, Vennik.exe / bare poller / re-arming poller",
@@ -277,7 +294,7 @@ def idle_rows(windows):
          f"pollers in {wall:.1f} s)"),
     ]
     if "wineserver" in cpu:
-        rows.append(("wineserver meanwhile (serves all three, and the keeper)",
+        rows.append(("wineserver meanwhile (serves all of them, and the keeper)",
                      f"{ms(cpu['wineserver'][0] / wall * 60):.0f} ms per minute"))
     return rows
 
