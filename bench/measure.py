@@ -217,13 +217,15 @@ def say_startups(say, icon, ready, tray_icon):
         say(f"{what} (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in runs))
 
 
-def measure_idle(desk, poller_exe, seconds, rounds, floor_pollers=3):
+def measure_idle(desk, poller_exe, tray_poller_exe, seconds, rounds, floor_pollers=3):
     """Vennik.exe side by side with bare pollers and a poller that re-arms its timer at the
     end of each tick as Vennik's watcher must. `rounds` windows of `seconds` each, every
     window with programs started afresh: a program's idle cost depends on where its 100 ms
     tick falls among the others' (identical pollers side by side differ by up to a quarter,
     and keep their order for as long as they run), so each window draws new places, and the
-    floor is the median of `floor_pollers` bare pollers. Returns the last window's Vennik
+    floor is the median of `floor_pollers` bare pollers. As many tray pollers run beside
+    them: a poller with an icon in the notification area, the floor for a program that
+    has one. Returns the last window's Vennik
     (still running), the windows (the CPU of each program and of the wineserver, which
     serves all, and the ticks of the first bare poller and the re-arming one) and the peak
     memory of the last window's programs."""
@@ -237,10 +239,15 @@ def measure_idle(desk, poller_exe, seconds, rounds, floor_pollers=3):
         floor += [desk.start(poller_exe, name=f"bench-poller-idle-{round_}-{i}") for i in range(1, floor_pollers)]
         rearmed = desk.start(poller_exe, "--rearm", name=f"bench-poller-rearmed-idle-{round_}")
         hwnds["rearmed"] = poller_window(desk, rearmed, REARMED_CAPTION)
+        # Vennik's icon before the tray pollers': it keeps the slot the later
+        # measurements click, once theirs have gone.
         v = vennik.Vennik(desk, f"bench-idle-{round_}")
+        trays = [desk.start(tray_poller_exe, name=f"bench-tray-poller-idle-{round_}-{i}")
+                 for i in range(floor_pollers)]
         time.sleep(5)  # start-up over on all sides
         pids = {"vennik": v.app._proc.pid, "rearmed": rearmed._proc.pid}
         pids.update({f"poller{i}": p._proc.pid for i, p in enumerate(floor)})
+        pids.update({f"tray{i}": p._proc.pid for i, p in enumerate(trays)})
         server = wineserver_pid()
         if server:
             pids["wineserver"] = server
@@ -254,10 +261,12 @@ def measure_idle(desk, poller_exe, seconds, rounds, floor_pollers=3):
         cpu = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
         floor_cpu = sorted(cpu[f"poller{i}"] for i in range(len(floor)))
         cpu["poller"] = floor_cpu[len(floor_cpu) // 2]
+        tray_cpu = sorted(cpu[f"tray{i}"] for i in range(len(trays)))
+        cpu["tray"] = tray_cpu[len(tray_cpu) // 2]
         windows.append({"wall": wall, "cpu": cpu, "ticks": ticks,
-                        "floor": [c[0] for c in floor_cpu]})
+                        "floor": [c[0] for c in floor_cpu], "trays": [c[0] for c in tray_cpu]})
         hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller0"], "VmHWM")}
-        for p in floor + [rearmed]:
+        for p in floor + trays + [rearmed]:
             close_poller(desk, p)
     return v, windows, hwm
 
@@ -285,6 +294,11 @@ def idle_rows(windows):
          f"{ratio(mid):.3f} x (windows of {wall:.0f} s: " + " / ".join(f"{ratio(w):.3f}" for w in windows) + ")"),
         ("idle CPU of the bare pollers in each window (their median is the floor)",
          "; ".join(" / ".join(f"{ms(c / w['wall'] * 60):.0f}" for c in w["floor"]) for w in windows) +
+         " ms per minute"),
+        ("idle CPU, ratio to the tray poller, the floor with an icon (same window)",
+         f"{ratio(mid, 'tray'):.3f} x (" + " / ".join(f"{ratio(w, 'tray'):.3f}" for w in windows) + ")"),
+        ("idle CPU of the tray pollers in each window",
+         "; ".join(" / ".join(f"{ms(c / w['wall'] * 60):.0f}" for c in w["trays"]) for w in windows) +
          " ms per minute"),
         ("idle CPU, ratio to the re-arming poller (same window)",
          f"{ratio(mid, 'rearmed'):.3f} x (" + " / ".join(f"{ratio(w, 'rearmed'):.3f}" for w in windows) + ")"),
@@ -509,7 +523,7 @@ def main():
         return 0
     if args.idle_only:
         say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
-        v, windows, _ = measure_idle(desk, args.poller, args.idle_seconds, args.idle_rounds)
+        v, windows, _ = measure_idle(desk, args.poller, args.tray_poller, args.idle_seconds, args.idle_rounds)
         v.stop()
         print(table(idle_rows(windows)))
         return 0
@@ -518,7 +532,7 @@ def main():
     icon, ready, tray_icon = measure_startups(desk, tray, args.poller, args.tray_poller, args.starts)
     slot = tray.slots_in_use()
     say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
-    v, windows, hwm = measure_idle(desk, args.poller, args.idle_seconds, args.idle_rounds)
+    v, windows, hwm = measure_idle(desk, args.poller, args.tray_poller, args.idle_seconds, args.idle_rounds)
     try:
         idle_rate = statistics.median(w["cpu"]["vennik"][0] / w["wall"] for w in windows)
         say(f"{args.dialogs} dialogs")

@@ -9,8 +9,8 @@
 #
 # Trees: $VENNIK_BENCH_NATIVE (default build/bench-native) and $VENNIK_BENCH_W64
 # (default build/bench-w64, holding i686/ and x86_64/). Displays from
-# $VENNIK_DISPLAY_FIRST (default 140). Takes about nine minutes, three of them idle.
-# --idle-only: instead of the table, only its idle lines (about four minutes).
+# $VENNIK_DISPLAY_FIRST (default 140). Takes about twelve minutes, three of them idle.
+# --idle-only: instead of the table, only its idle lines (about five minutes).
 # --timeline N: instead of the table, follows N dialogs and says where the press delay goes.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine.sh
