@@ -135,9 +135,9 @@ void TTimer::Tick() {
         // After a held-back tick the system timer runs at the interval again,
         // counted from this tick as a timer left alone counts.
         if (systemInterval_ != interval_) SetSystemTimer(interval_);
-        // A copy: the handler may assign OnTimer while it runs.
-        const TNotifyEvent handler = OnTimer.Handler();
-        if (handler) handler(this);
+        // Held, not copied: the handler may assign OnTimer while it runs.
+        const std::shared_ptr<const TNotifyEvent> handler = OnTimer.Handler();
+        if (handler) (*handler)(this);
         finish();
     } catch (const std::exception&) {
         // Settled before the error box runs its own message loop.

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -42,17 +43,19 @@ public:
         TTimerEvent& operator=(const TTimerEvent&) = delete;
 
         TTimerEvent& operator=(TNotifyEvent handler) {
-            handler_ = std::move(handler);
+            handler_ = handler ? std::make_shared<const TNotifyEvent>(std::move(handler)) : nullptr;
             owner_->UpdateTimer();
             return *this;
         }
-        explicit operator bool() const { return static_cast<bool>(handler_); }
-        void operator()(TObject* Sender) const { handler_(Sender); }
-        const TNotifyEvent& Handler() const { return handler_; }
+        explicit operator bool() const { return handler_ != nullptr; }
+        void operator()(TObject* Sender) const { (*handler_)(Sender); }
+        // Shared: a tick holds its handler while the handler may replace it,
+        // without copying it (a copy is a heap allocation at every tick).
+        std::shared_ptr<const TNotifyEvent> Handler() const { return handler_; }
 
     private:
         TTimer* owner_;
-        TNotifyEvent handler_;
+        std::shared_ptr<const TNotifyEvent> handler_;
     };
 
     explicit TTimer(TComponent* AOwner);
