@@ -67,7 +67,8 @@ public:
     // Handles every waiting message and returns once the queue is empty; never
     // waits. A quit message taken here only marks Terminated.
     void ProcessMessages();
-    // Handles one message, waiting for one when none is there.
+    // Handles one message, waiting for one when none is there; a change watch
+    // signalled during the wait has its handler run instead.
     void HandleMessage();
     // Handles messages until more than `milliseconds` have passed on the tick
     // count: at least one pass of ProcessMessages, and a look at the clock after
