@@ -1,6 +1,7 @@
 // SettingsFile.cpp: finding, watching and reading the settings file.
 #include "app/SettingsFile.h"
 
+#include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"
 
 namespace {
@@ -43,7 +44,7 @@ SettingsFile::Seen SettingsFile::Locate() const {
     return {};
 }
 
-bool SettingsFile::LookDue(std::uint32_t now) {
+VENNIK_IDLE_PATH bool SettingsFile::LookDue(std::uint32_t now) {
     if (!lastCheck_) {
         Start();
         return true;
@@ -64,8 +65,9 @@ bool SettingsFile::LookDue(std::uint32_t now) {
     return true;
 }
 
-bool SettingsFile::Check(std::uint32_t now) {
-    if (!LookDue(now)) return false;
+VENNIK_IDLE_PATH bool SettingsFile::Check(std::uint32_t now) { return LookDue(now) && Look(now); }
+
+VENNIK_OFF_IDLE_PATH bool SettingsFile::Look(std::uint32_t now) {
     lastCheck_ = now;
     const Seen found = Locate();
     changed_ = false;
@@ -117,7 +119,7 @@ void SettingsFile::Apply(WatchSettings settings) {
     changed_ = true;
 }
 
-void SettingsFile::ReportProblems() {
+VENNIK_IDLE_PATH void SettingsFile::ReportProblems() {
     if (reporting_) return;
     reporting_ = true;
     // The box runs a message loop: ticks inside it may read the file again and

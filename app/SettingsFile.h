@@ -68,6 +68,9 @@ private:
     // start-up, which asks the system for the user's folders.
     void Start();
     bool LookDue(std::uint32_t now);
+    // Takes the file in when it changed; true when the settings changed. Kept out
+    // of Check, which runs at every idle tick.
+    bool Look(std::uint32_t now);
     Seen Locate() const;
     void Read(const Seen& found);
     void Apply(WatchSettings settings);

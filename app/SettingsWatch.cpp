@@ -1,5 +1,6 @@
 // SettingsWatch.cpp: the folder watches of the settings file's places.
 #include "app/SettingsWatch.h"
+#include "platform/IdlePath.h"
 
 #include <utility>
 
@@ -27,18 +28,18 @@ SettingsWatch::~SettingsWatch() {
     for (Watch* watch : {&aboveUserFolder_, &userFolder_, &programFolder_}) Close(*watch);
 }
 
-bool SettingsWatch::Complete() const {
+VENNIK_IDLE_PATH bool SettingsWatch::Complete() const {
     return !userFolder_.failed && !aboveUserFolder_.failed && !programFolder_.failed;
 }
 
-bool SettingsWatch::LoopWaitedSinceLastAsked() {
+VENNIK_IDLE_PATH bool SettingsWatch::LoopWaitedSinceLastAsked() {
     const std::uint64_t waits = application_.LoopWaits();
     const bool waited = waits != loopWaitsSeen_;
     loopWaitsSeen_ = waits;
     return waited;
 }
 
-std::optional<std::uint32_t> SettingsWatch::TakeChange() { return std::exchange(changedAt_, std::nullopt); }
+VENNIK_IDLE_PATH std::optional<std::uint32_t> SettingsWatch::TakeChange() { return std::exchange(changedAt_, std::nullopt); }
 
 void SettingsWatch::Open(Watch& watch) {
     Close(watch);

@@ -13,6 +13,7 @@
 #include "app/SettingsFile.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
+#include "platform/IdlePath.h"
 
 namespace {
 constexpr std::uint32_t kAssentDelay = 700;
@@ -25,7 +26,7 @@ bool IsOurs(plat::Hwnd window) {
 }
 }  // namespace
 
-void TForm1::Timer1Timer(vcl::TObject* Sender) {
+VENNIK_IDLE_PATH void TForm1::Timer1Timer(vcl::TObject* Sender) {
     (void)Sender;
     Timer1->SetInterval(0);
     // Whatever showed the mascot (the loop's first show at start-up), the
@@ -37,7 +38,7 @@ void TForm1::Timer1Timer(vcl::TObject* Sender) {
     settings_->ReportProblems();
 }
 
-void TForm1::SearchForeground() {
+VENNIK_IDLE_PATH void TForm1::SearchForeground() {
     const plat::Hwnd foreground = plat::GetForegroundWindow();
     // A window is searched once, at the first tick that sees it in front.
     if (foreground == LastForeground) {

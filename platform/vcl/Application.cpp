@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "platform/IdlePath.h"
 #include "platform/vcl/Exception.h"
 
 namespace vcl {
@@ -118,22 +119,25 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
     if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
 }
 
-void TApplication::Run() {
-    if (mainForm_ != nullptr) {
-        const int command = plat::GetStartupShowCommand();
-        if (command == plat::kSwShowMinimized || command == plat::kSwMinimize || command == plat::kSwShowMinNoActive)
-            mainForm_->SetWindowState(wsMinimized);
-        else if (command == plat::kSwShowMaximized)
-            mainForm_->SetWindowState(wsMaximized);
-        mainForm_->SetVisible(true);
-    }
+VENNIK_OFF_IDLE_PATH void TApplication::ShowMainForm() {
+    if (mainForm_ == nullptr) return;
+    const int command = plat::GetStartupShowCommand();
+    if (command == plat::kSwShowMinimized || command == plat::kSwMinimize || command == plat::kSwShowMinNoActive)
+        mainForm_->SetWindowState(wsMinimized);
+    else if (command == plat::kSwShowMaximized)
+        mainForm_->SetWindowState(wsMaximized);
+    mainForm_->SetVisible(true);
+}
+
+VENNIK_IDLE_PATH void TApplication::Run() {
+    ShowMainForm();
     // The end is only looked at between messages, so every handler running
     // when the quit message was posted has returned by the time the loop ends.
     while (!terminated_) HandleMessage();
     DestroyComponents();
 }
 
-bool TApplication::ProcessMessage() {
+VENNIK_IDLE_PATH bool TApplication::ProcessMessage() {
     plat::Message message;
     if (!plat::PeekMessageA(&message, true)) return false;
     if (message.message == plat::kWmQuit) {
@@ -164,7 +168,7 @@ void TApplication::ProcessMessagesFor(std::uint32_t milliseconds) {
     }
 }
 
-void TApplication::HandleMessage() {
+VENNIK_IDLE_PATH void TApplication::HandleMessage() {
     // Waits first and takes the message after: a message already queued ends
     // the wait at once, and an idle timer tick costs no peek that finds
     // nothing (under Wine a peek that finds nothing costs another round trip
@@ -173,7 +177,7 @@ void TApplication::HandleMessage() {
     ProcessMessage();
 }
 
-void TApplication::WaitForInput(std::uint32_t timeoutMs) {
+VENNIK_IDLE_PATH void TApplication::WaitForInput(std::uint32_t timeoutMs) {
     ++loopWaits_;
     const int woke = plat::WaitForMessageOrChange(watches_, timeoutMs);
     if (woke == plat::kWaitFailed) {
@@ -182,8 +186,13 @@ void TApplication::WaitForInput(std::uint32_t timeoutMs) {
         plat::WaitForMessage(timeoutMs);
         return;
     }
-    if (woke < 0 || static_cast<std::size_t>(woke) >= watchHandlers_.size()) return;
-    const std::function<void()> changed = watchHandlers_[static_cast<std::size_t>(woke)];
+    if (woke >= 0 && static_cast<std::size_t>(woke) < watchHandlers_.size())
+        RunWatchHandler(static_cast<std::size_t>(woke));
+}
+
+VENNIK_OFF_IDLE_PATH void TApplication::RunWatchHandler(std::size_t watch) {
+    // A copy: the handler may remove its own watch.
+    const std::function<void()> changed = watchHandlers_[watch];
     try {
         changed();
     } catch (...) {

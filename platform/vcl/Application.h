@@ -110,10 +110,13 @@ private:
     void WindowMessage(plat::Hwnd hwnd, TMessage& Message) override;
     TObject* FailureSender() override { return this; }
     plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
+    // Shows the main form as the program was started: normal, minimized or maximized.
+    void ShowMainForm();
     bool ProcessMessage();
     // Waits for input, the time or a watch; runs the handler of a watch that
     // ended the wait.
     void WaitForInput(std::uint32_t timeoutMs);
+    void RunWatchHandler(std::size_t watch);
     void FormCreated(TCustomForm* form);
     void EndSession();
     friend class TCustomForm;

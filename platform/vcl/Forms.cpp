@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"
 
 namespace vcl {
@@ -114,7 +115,7 @@ void TCustomForm::ShowWindowForState() {
     plat::ShowWindow(Handle(), command);
 }
 
-void TCustomForm::SetVisible(bool value) {
+VENNIK_IDLE_PATH void TCustomForm::SetVisible(bool value) {
     if (value == Visible()) return;
     TControl::SetVisible(value);
     if (!value) {

@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/UtilityWindow.h"
@@ -28,11 +29,29 @@ constexpr std::uint32_t kShortestKeptInterval = 10 * kEarlyTolerance;
 
 }  // namespace
 
+// The timer's window: WM_TIMER goes to the timer, the rest to the default
+// handling. A window object of its own rather than a routine, so that a tick
+// reaches the timer through a virtual call kept with the idle path.
+class TTimer::TimerWindow final : public TWindowObject {
+public:
+    explicit TimerWindow(TTimer& timer) : timer_(timer) {}
+
+private:
+    void WindowMessage(plat::Hwnd hwnd, TMessage& Message) override;
+
+    TTimer& timer_;
+};
+
+VENNIK_IDLE_PATH void TTimer::TimerWindow::WindowMessage(plat::Hwnd hwnd, TMessage& Message) {
+    if (Message.Msg == plat::kWmTimer)
+        timer_.TimerMessage(Message.WParam);
+    else
+        Message.Result = plat::DefWindowProcA(hwnd, Message.Msg, Message.WParam, Message.LParam);
+}
+
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
     // Not armed yet: there is no OnTimer.
-    window_.Reset(AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
-        return WndProc(msg, wParam, lParam);
-    }));
+    window_.Reset(AllocateHWnd(std::make_shared<TimerWindow>(*this)));
 }
 
 TTimer::~TTimer() {
@@ -43,7 +62,7 @@ TTimer::~TTimer() {
     window_.Reset();
 }
 
-void TTimer::SetInterval(std::uint32_t value) {
+VENNIK_IDLE_PATH void TTimer::SetInterval(std::uint32_t value) {
     if (value == interval_) return;
     interval_ = value;
     UpdateTimer();
@@ -55,7 +74,7 @@ void TTimer::SetEnabled(bool value) {
     UpdateTimer();
 }
 
-void TTimer::UpdateTimer() {
+VENNIK_IDLE_PATH void TTimer::UpdateTimer() {
     armed_ = false;
     if (interval_ == 0 || !enabled_ || !OnTimer) {
         // Within OnTimer the system timer stays until it returns: a re-arm there
@@ -75,7 +94,7 @@ void TTimer::UpdateTimer() {
     armed_ = true;
 }
 
-void TTimer::SetSystemTimer(std::uint32_t ms) {
+VENNIK_OFF_IDLE_PATH void TTimer::SetSystemTimer(std::uint32_t ms) {
     restartedAt_.reset();
     if (plat::SetTimer(window_.Get(), kTimerId, ms) == 0) {
         armed_ = false;
@@ -86,16 +105,15 @@ void TTimer::SetSystemTimer(std::uint32_t ms) {
     systemInterval_ = ms;
 }
 
-void TTimer::ReleaseSystemTimer() {
+VENNIK_OFF_IDLE_PATH void TTimer::ReleaseSystemTimer() {
     restartedAt_.reset();
     if (holdsTimer_) plat::KillTimer(window_.Get(), kTimerId);
     holdsTimer_ = false;
 }
 
-plat::LResult TTimer::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
-    if (msg != plat::kWmTimer) return plat::DefWindowProcA(window_.Get(), msg, wParam, lParam);
+VENNIK_IDLE_PATH void TTimer::TimerMessage(plat::WParam timerId) {
     // A tick already queued when the timer was stopped is not delivered.
-    if (!armed_ || wParam != kTimerId) return 0;
+    if (!armed_ || timerId != kTimerId) return;
     if (restartedAt_) {
         // Unsigned subtraction: exact across the wrap of the tick count.
         const std::uint32_t since = plat::GetTickCount() - *restartedAt_;
@@ -106,16 +124,15 @@ plat::LResult TTimer::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam l
             if (plat::SetTimer(window_.Get(), kTimerId, rest) != 0) {
                 systemInterval_ = rest;
                 restartedAt_.reset();
-                return 0;
+                return;
             }
         }
         restartedAt_.reset();
     }
     Tick();
-    return 0;
 }
 
-void TTimer::Tick() {
+VENNIK_IDLE_PATH void TTimer::Tick() {
     // OnTimer may run a message loop that delivers another tick, or free this timer.
     const bool outerTick = inTick_;
     bool* const outerDestroyed = destroyedInTick_;

@@ -75,7 +75,9 @@ private:
     // Sets the system timer to fire every `ms`; raises EOutOfResources as UpdateTimer.
     void SetSystemTimer(std::uint32_t ms);
     void ReleaseSystemTimer();
-    plat::LResult WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam);
+    class TimerWindow;
+    // A WM_TIMER of the timer's window.
+    void TimerMessage(plat::WParam timerId);
     void Tick();
 
     std::uint32_t interval_ = 1000;

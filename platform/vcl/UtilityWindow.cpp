@@ -29,13 +29,17 @@ private:
 
 }  // namespace
 
-plat::Hwnd AllocateHWnd(TUtilityWndProc routine) {
-    auto object = std::make_shared<UtilityObject>(std::move(routine));
+plat::Hwnd AllocateHWnd(std::shared_ptr<TWindowObject> object) {
     TWindowSpec spec;
     spec.ExStyle = plat::kWsExToolWindow;
     spec.ClassName = "TPUtilWindow";
     spec.Style = plat::kWsPopup;
-    const plat::Hwnd hwnd = CreateObjectWindow(spec, object);
+    return CreateObjectWindow(spec, std::move(object));
+}
+
+plat::Hwnd AllocateHWnd(TUtilityWndProc routine) {
+    auto object = std::make_shared<UtilityObject>(std::move(routine));
+    const plat::Hwnd hwnd = AllocateHWnd(std::shared_ptr<TWindowObject>(object));
     object->Enter();
     return hwnd;
 }

@@ -7,14 +7,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/Platform.h"
+#include "platform/vcl/WindowObjects.h"
 
 namespace vcl {
 
 using TUtilityWndProc = std::function<plat::LResult(plat::Msg, plat::WParam, plat::LParam)>;
 
 plat::Hwnd AllocateHWnd(TUtilityWndProc routine);
+// The same window answered by `object` from its first message on: for a routine
+// that runs often, a virtual call instead of a std::function's.
+plat::Hwnd AllocateHWnd(std::shared_ptr<TWindowObject> object);
 // Destroys the window; its routine sees the destroy messages, then is freed.
 void DeallocateHWnd(plat::Hwnd window);
 

@@ -5,6 +5,7 @@
 #include <exception>
 #include <unordered_map>
 
+#include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 
@@ -23,12 +24,25 @@ Table& Objects() {
     return objects;
 }
 
-plat::LResult ObjectWindowProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
+// A window's first message enters it in the table, its last takes it out.
+VENNIK_OFF_IDLE_PATH void EnterObject(plat::Hwnd hwnd, plat::LParam createParams) {
+    if (auto* pending = static_cast<std::shared_ptr<TWindowObject>*>(plat::CreateMessageUserData(createParams)))
+        Objects()[hwnd] = *pending;
+}
+
+VENNIK_OFF_IDLE_PATH void LeaveObject(plat::Hwnd hwnd, const std::shared_ptr<TWindowObject>& object) {
+    Objects().erase(hwnd);
+    object->WindowDestroyed(hwnd);
+}
+
+VENNIK_OFF_IDLE_PATH void ObjectFailed(TWindowObject& object) {
+    Application->HandleException(object.FailureSender());
+}
+
+VENNIK_IDLE_PATH plat::LResult ObjectWindowProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wParam,
+                                                plat::LParam lParam) {
+    if (msg == plat::kWmNcCreate) EnterObject(hwnd, lParam);
     Table& objects = Objects();
-    if (msg == plat::kWmNcCreate) {
-        if (auto* pending = static_cast<std::shared_ptr<TWindowObject>*>(plat::CreateMessageUserData(lParam)))
-            objects[hwnd] = *pending;
-    }
     auto found = objects.find(hwnd);
     if (found == objects.end()) return plat::DefWindowProcA(hwnd, msg, wParam, lParam);
     // Held for the call: an object the window owns may destroy its own window.
@@ -37,12 +51,9 @@ plat::LResult ObjectWindowProc(plat::Hwnd hwnd, plat::Msg msg, plat::WParam wPar
     try {
         object->WindowMessage(hwnd, message);
     } catch (const std::exception&) {
-        Application->HandleException(object->FailureSender());
+        ObjectFailed(*object);
     }
-    if (msg == plat::kWmNcDestroy) {
-        objects.erase(hwnd);
-        object->WindowDestroyed(hwnd);
-    }
+    if (msg == plat::kWmNcDestroy) LeaveObject(hwnd, object);
     return message.Result;
 }
 

@@ -1,6 +1,7 @@
 // Messages.cpp: the message queue, sending, timers and the tick count.
 #include <iterator>
 
+#include "platform/IdlePath.h"
 #include "platform/win32/Win32Convert.h"
 
 namespace plat {
@@ -60,19 +61,19 @@ bool GetMessageA(Message* out) {
     return r > 0;  // -1 (error) ends the loop as WM_QUIT does
 }
 
-bool PeekMessageA(Message* out, bool remove) {
+VENNIK_IDLE_PATH bool PeekMessageA(Message* out, bool remove) {
     MSG m{};
     if (!::PeekMessageW(&m, nullptr, 0, 0, remove ? PM_REMOVE : PM_NOREMOVE)) return false;
     *out = FromMsg(m);
     return true;
 }
 
-bool TranslateMessage(const Message& m) {
+VENNIK_IDLE_PATH bool TranslateMessage(const Message& m) {
     const MSG msg = ToMsg(m);
     return ::TranslateMessage(&msg) != FALSE;
 }
 
-LResult DispatchMessageA(const Message& m) {
+VENNIK_IDLE_PATH LResult DispatchMessageA(const Message& m) {
     const MSG msg = ToMsg(m);
     return ::DispatchMessageW(&msg);
 }
@@ -86,7 +87,7 @@ bool WaitForMessage(std::uint32_t timeoutMs) {
            WAIT_OBJECT_0;
 }
 
-int WaitForMessageOrChange(std::span<const Hchange> watches, std::uint32_t timeoutMs) {
+VENNIK_IDLE_PATH int WaitForMessageOrChange(std::span<const Hchange> watches, std::uint32_t timeoutMs) {
     HANDLE handles[MAXIMUM_WAIT_OBJECTS - 1] = {};
     if (watches.size() > std::size(handles)) return kWaitFailed;
     for (std::size_t i = 0; i < watches.size(); ++i) handles[i] = reinterpret_cast<HANDLE>(Raw(watches[i]));
@@ -103,6 +104,6 @@ std::uintptr_t SetTimer(Hwnd h, std::uintptr_t id, std::uint32_t elapseMs) {
 
 bool KillTimer(Hwnd h, std::uintptr_t id) { return ::KillTimer(ToHwnd(h), id) != FALSE; }
 
-std::uint32_t GetTickCount() { return ::GetTickCount(); }
+VENNIK_IDLE_PATH std::uint32_t GetTickCount() { return ::GetTickCount(); }
 
 }  // namespace plat

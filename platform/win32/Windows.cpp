@@ -1,6 +1,8 @@
 // Windows.cpp: window classes, windows, their state and captions.
+#include <array>
 #include <map>
 
+#include "platform/IdlePath.h"
 #include "platform/win32/Win32Convert.h"
 
 namespace plat {
@@ -9,20 +11,59 @@ namespace {
 using win32::FromNative;
 using win32::ToHwnd;
 
-// The seam's window procedure has its own calling convention and types, so one
-// Win32 procedure serves every class and finds the seam's procedure by the
+// The seam's window procedure has its own calling convention and types, so
+// each seam procedure is called from a Win32 procedure of its own, a slot
+// trampoline that calls its slot's procedure directly. Finding the procedure
+// from the window instead (the class atom, then a table) cost every message a
+// call into the system and two more pages of memory, which showed in the
+// watcher's idle tick. A program has a handful of procedures; should there be
+// more than the slots, the rest share a trampoline that finds them by the
 // window's class atom. One GUI thread: no lock.
+constexpr std::size_t kProcSlots = 8;
+std::array<WndProc, kProcSlots> slotProcs{};
+
+// Written out, not instantiated from a template: the compiler keeps a
+// template's instantiations out of a named section, and these run at every
+// message, so they belong with the idle path.
+#define VENNIK_SLOT_TRAMPOLINE(slot)                                                               \
+    VENNIK_IDLE_PATH LRESULT CALLBACK SlotTrampoline##slot(HWND hwnd, UINT msg, WPARAM wParam,     \
+                                                           LPARAM lParam) {                        \
+        return static_cast<LRESULT>(slotProcs[slot](FromNative<Hwnd>(hwnd), msg, wParam, lParam)); \
+    }
+VENNIK_SLOT_TRAMPOLINE(0)
+VENNIK_SLOT_TRAMPOLINE(1)
+VENNIK_SLOT_TRAMPOLINE(2)
+VENNIK_SLOT_TRAMPOLINE(3)
+VENNIK_SLOT_TRAMPOLINE(4)
+VENNIK_SLOT_TRAMPOLINE(5)
+VENNIK_SLOT_TRAMPOLINE(6)
+VENNIK_SLOT_TRAMPOLINE(7)
+#undef VENNIK_SLOT_TRAMPOLINE
+
+constexpr std::array<WNDPROC, kProcSlots> kSlotTrampolines{SlotTrampoline0, SlotTrampoline1, SlotTrampoline2,
+                                                           SlotTrampoline3, SlotTrampoline4, SlotTrampoline5,
+                                                           SlotTrampoline6, SlotTrampoline7};
+
 std::map<ATOM, WndProc>& ProcsByAtom() {
     static std::map<ATOM, WndProc> procs;
     return procs;
 }
 
-LRESULT CALLBACK Trampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK AtomTrampoline(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     const auto atom = static_cast<ATOM>(GetClassLongPtrW(hwnd, GCW_ATOM));
     const auto& procs = ProcsByAtom();
     const auto it = procs.find(atom);
     if (it == procs.end()) return DefWindowProcW(hwnd, msg, wParam, lParam);
     return static_cast<LRESULT>(it->second(FromNative<Hwnd>(hwnd), msg, wParam, lParam));
+}
+
+// The slot of a procedure, taken at its first class; kProcSlots when all are taken.
+std::size_t SlotFor(WndProc proc) {
+    for (std::size_t slot = 0; slot < kProcSlots; ++slot) {
+        if (slotProcs[slot] == nullptr) slotProcs[slot] = proc;
+        if (slotProcs[slot] == proc) return slot;
+    }
+    return kProcSlots;
 }
 
 }  // namespace
@@ -33,14 +74,15 @@ bool RegisterWindowClass(const char* className, WndProc proc) {
     const std::wstring name = win32::Widen(className);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = Trampoline;
+    const std::size_t slot = SlotFor(proc);
+    wc.lpfnWndProc = slot < kProcSlots ? kSlotTrampolines[slot] : AtomTrampoline;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = nullptr;
     wc.lpszClassName = name.c_str();
     const ATOM atom = RegisterClassExW(&wc);
     if (atom == 0) return GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-    ProcsByAtom()[atom] = proc;
+    if (slot == kProcSlots) ProcsByAtom()[atom] = proc;
     return true;
 }
 
@@ -120,7 +162,7 @@ Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* t
     return FromNative<Hwnd>(::FindWindowExA(ToHwnd(parent), ToHwnd(after), className, title));
 }
 
-Hwnd GetForegroundWindow() { return FromNative<Hwnd>(::GetForegroundWindow()); }
+VENNIK_IDLE_PATH Hwnd GetForegroundWindow() { return FromNative<Hwnd>(::GetForegroundWindow()); }
 bool SetForegroundWindow(Hwnd h) { return ::SetForegroundWindow(ToHwnd(h)) != FALSE; }
 
 bool InvalidateRect(Hwnd h, const Rect* rect, bool erase) {

@@ -1,5 +1,9 @@
 // Windows of our own: creation, styles, visibility, lookup, captions.
+#include <array>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/contract/ContractFixture.h"
 
@@ -19,6 +23,35 @@ TEST_F(WindowContract, RegisteringAClassAgainSucceedsAndKeepsTheFirstProcedure) 
     EXPECT_TRUE(RegisterWindowClass(kTestClass, IntruderProc));
     const Hwnd w = MakeWindow();
     EXPECT_EQ(SendMessageA(w, kWmUser + 1, 5, 0), UserAnswer(5));
+}
+
+// A procedure per class, answering its own number: more of them than a
+// backend may set aside room for.
+constexpr int kNumberedClasses = 12;
+constexpr Msg kWhoAreYou = kWmUser + 0x300;
+
+template <int N>
+LResult NumberedProc(Hwnd hwnd, Msg msg, WParam wParam, LParam lParam) {
+    return msg == kWhoAreYou ? N : DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+template <int... N>
+std::array<WndProc, sizeof...(N)> NumberedProcs(std::integer_sequence<int, N...>) {
+    return {&NumberedProc<N>...};
+}
+
+TEST_F(WindowContract, EachClassReachesItsOwnProcedureHoweverManyThereAre) {
+    const auto procs = NumberedProcs(std::make_integer_sequence<int, kNumberedClasses>{});
+    std::vector<std::string> names;
+    for (int n = 0; n < kNumberedClasses; ++n) {
+        names.push_back("VennikContractNumbered" + std::to_string(n));
+        ASSERT_TRUE(RegisterWindowClass(names.back().c_str(), procs[static_cast<std::size_t>(n)]));
+    }
+    // Made in the opposite order, so that no answer can come from the order of making.
+    for (int n = kNumberedClasses - 1; n >= 0; --n) {
+        const Hwnd w = MakeWindow(kWsPopup, {}, {0, 0, 10, 10}, "", names[static_cast<std::size_t>(n)].c_str());
+        EXPECT_EQ(SendMessageA(w, kWhoAreYou, 0, 0), n) << names[static_cast<std::size_t>(n)];
+    }
 }
 
 TEST_F(WindowContract, UserDataReachesNcCreateAndCreate) {
