@@ -94,6 +94,42 @@ def status_kb(pid, key):
     raise KeyError(key)
 
 
+def pe_image_range(path):
+    """The addresses a PE file asks to be loaded at (ImageBase, SizeOfImage); Wine puts
+    an executable there."""
+    head = pathlib.Path(path).read_bytes()[:4096]
+    optional = int.from_bytes(head[0x3c:0x40], "little") + 24
+    wide = int.from_bytes(head[optional:optional + 2], "little") == 0x20b  # PE32+
+    base = int.from_bytes(head[optional + 24:optional + 32], "little") if wide else \
+        int.from_bytes(head[optional + 28:optional + 32], "little")
+    return base, base + int.from_bytes(head[optional + 56:optional + 60], "little")
+
+
+def pages_touched(pids, seconds=1.0):
+    """The pages each process touches in `seconds` (its accessed bits cleared first): in
+    all, and of its own executable. At rest a tick finds its memory gone cold, so its cost
+    follows the pages it touches; unlike the CPU time, their number does not depend on
+    where the tick falls among the other programs'. Returns {name: (all, own image)}."""
+    for pid in pids.values():
+        pathlib.Path(f"/proc/{pid}/clear_refs").write_text("1")
+    time.sleep(seconds)
+    touched = {}
+    for name, pid in pids.items():
+        exe = pathlib.Path(f"/proc/{pid}/cmdline").read_bytes().split(b"\0")[0].decode()
+        low, high = pe_image_range(exe)
+        start, total, own = 0, 0, 0
+        for line in pathlib.Path(f"/proc/{pid}/smaps").read_text().splitlines():
+            first = line.split(None, 1)[0]
+            if ":" not in first:  # a mapping's own line: "start-end perms ..."
+                start = int(first.split("-")[0], 16)
+            elif first == "Referenced:":
+                pages = int(line.split()[1]) // (os.sysconf("SC_PAGE_SIZE") // 1024)
+                total += pages
+                own += pages if low <= start < high else 0
+        touched[name] = (total, own)
+    return touched
+
+
 def wineserver_pid():
     """The wineserver of this harness's prefix (other prefixes may run their own)."""
     prefix = os.environ["WINEPREFIX"].encode()
@@ -258,12 +294,13 @@ def measure_idle(desk, poller_exe, tray_poller_exe, seconds, rounds, floor_polle
         after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
         wall = time.monotonic() - t0
         ticks = {k: desk.send(h, WM_APP) - ticks0[k] for k, h in hwnds.items()}
+        pages = pages_touched({"vennik": pids["vennik"], "poller": pids["poller0"], "tray": pids["tray0"]})
         cpu = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
         floor_cpu = sorted(cpu[f"poller{i}"] for i in range(len(floor)))
         cpu["poller"] = floor_cpu[len(floor_cpu) // 2]
         tray_cpu = sorted(cpu[f"tray{i}"] for i in range(len(trays)))
         cpu["tray"] = tray_cpu[len(tray_cpu) // 2]
-        windows.append({"wall": wall, "cpu": cpu, "ticks": ticks,
+        windows.append({"wall": wall, "cpu": cpu, "ticks": ticks, "pages": pages,
                         "floor": [c[0] for c in floor_cpu], "trays": [c[0] for c in tray_cpu]})
         hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller0"], "VmHWM")}
         for p in floor + trays + [rearmed]:
@@ -307,6 +344,10 @@ def idle_rows(windows):
          f"{cpu['rearmed'][0] / ticks['rearmed'] / 1000:.0f} µs ({ticks['poller']} / {ticks['rearmed']} ticks of the "
          f"pollers in {wall:.1f} s)"),
     ]
+    pages = mid["pages"]
+    rows.append(("pages touched in 1 s at rest (10 ticks), Vennik.exe / bare poller / tray poller",
+                 f"{pages['vennik'][0]} / {pages['poller'][0]} / {pages['tray'][0]}; of the program's own image: "
+                 f"{pages['vennik'][1]} / {pages['poller'][1]} / {pages['tray'][1]}"))
     if "wineserver" in cpu:
         rows.append(("wineserver meanwhile (serves all of them, and the keeper)",
                      f"{ms(cpu['wineserver'][0] / wall * 60):.0f} ms per minute"))
