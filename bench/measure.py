@@ -253,58 +253,72 @@ def say_startups(say, icon, ready, tray_icon):
         say(f"{what} (wall/CPU ms): " + " ".join(f"{t * 1000:.0f}/{ms(c):.0f}" for t, c in runs))
 
 
-def measure_idle(desk, poller_exe, tray_poller_exe, seconds, rounds, floor_pollers=3):
+def measure_idle(desk, poller_exe, tray_poller_exe, seconds, rounds, floor_pollers=3, starts=3):
     """Vennik.exe side by side with bare pollers and a poller that re-arms its timer at the
-    end of each tick as Vennik's watcher must. `rounds` windows of `seconds` each, every
-    window with programs started afresh: a program's idle cost depends on where its 100 ms
-    tick falls among the others' (identical pollers side by side differ by up to a quarter,
-    and keep their order for as long as they run), so each window draws new places, and the
-    floor is the median of `floor_pollers` bare pollers. As many tray pollers run beside
-    them: a poller with an icon in the notification area, the floor for a program that
-    has one. Returns the last window's Vennik
-    (still running), the windows (the CPU of each program and of the wineserver, which
-    serves all, and the ticks of the first bare poller and the re-arming one) and the peak
-    memory of the last window's programs."""
+    end of each tick as Vennik's watcher must: `rounds` windows of `seconds` each. A
+    program's idle cost depends on where its 100 ms tick falls among the others' (identical
+    pollers side by side differ by up to a quarter, and keep their order for as long as
+    they run: a tick right after another program's finds the shared code warm in the
+    caches), so every window is made of `starts` parts with all programs started afresh,
+    each part its share of the window's seconds, and the floor is the median of
+    `floor_pollers` bare pollers. As many tray pollers run beside them: a poller with an
+    icon in the notification area, the floor for a program that has one. Returns the last
+    part's Vennik (still running), the windows (the CPU of each program and of the
+    wineserver, which serves all, the ticks of the first bare poller and of the re-arming
+    one, and the pages touched at rest) and the peak memory of the last part's programs."""
     windows = []
     v = None
     for round_ in range(rounds):
-        if v is not None:
-            v.stop()
-        floor = [desk.start(poller_exe, name=f"bench-poller-idle-{round_}-0")]
-        hwnds = {"poller": poller_window(desk, floor[0])}
-        floor += [desk.start(poller_exe, name=f"bench-poller-idle-{round_}-{i}") for i in range(1, floor_pollers)]
-        rearmed = desk.start(poller_exe, "--rearm", name=f"bench-poller-rearmed-idle-{round_}")
-        hwnds["rearmed"] = poller_window(desk, rearmed, REARMED_CAPTION)
-        # Vennik's icon before the tray pollers': it keeps the slot the later
-        # measurements click, once theirs have gone.
-        v = vennik.Vennik(desk, f"bench-idle-{round_}")
-        trays = [desk.start(tray_poller_exe, name=f"bench-tray-poller-idle-{round_}-{i}")
-                 for i in range(floor_pollers)]
-        time.sleep(5)  # start-up over on all sides
-        pids = {"vennik": v.app._proc.pid, "rearmed": rearmed._proc.pid}
-        pids.update({f"poller{i}": p._proc.pid for i, p in enumerate(floor)})
-        pids.update({f"tray{i}": p._proc.pid for i, p in enumerate(trays)})
-        server = wineserver_pid()
-        if server:
-            pids["wineserver"] = server
-        ticks0 = {k: desk.send(h, WM_APP) for k, h in hwnds.items()}
-        before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
-        t0 = time.monotonic()
-        time.sleep(seconds)
-        after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
-        wall = time.monotonic() - t0
-        ticks = {k: desk.send(h, WM_APP) - ticks0[k] for k, h in hwnds.items()}
-        pages = pages_touched({"vennik": pids["vennik"], "poller": pids["poller0"], "tray": pids["tray0"]})
-        cpu = {k: (after[k][0] - before[k][0], after[k][1] - before[k][1]) for k in pids}
-        floor_cpu = sorted(cpu[f"poller{i}"] for i in range(len(floor)))
+        window = {"wall": 0.0, "cpu": {}, "ticks": {}}
+        for part in range(starts):
+            if v is not None:
+                v.stop()
+            name = f"{round_}-{part}"
+            floor = [desk.start(poller_exe, name=f"bench-poller-idle-{name}-0")]
+            hwnds = {"poller": poller_window(desk, floor[0])}
+            floor += [desk.start(poller_exe, name=f"bench-poller-idle-{name}-{i}") for i in range(1, floor_pollers)]
+            rearmed = desk.start(poller_exe, "--rearm", name=f"bench-poller-rearmed-idle-{name}")
+            hwnds["rearmed"] = poller_window(desk, rearmed, REARMED_CAPTION)
+            # Vennik's icon before the tray pollers': it keeps the slot the later
+            # measurements click, once theirs have gone.
+            v = vennik.Vennik(desk, f"bench-idle-{name}")
+            trays = [desk.start(tray_poller_exe, name=f"bench-tray-poller-idle-{name}-{i}")
+                     for i in range(floor_pollers)]
+            time.sleep(5)  # start-up over on all sides
+            pids = {"vennik": v.app._proc.pid, "rearmed": rearmed._proc.pid}
+            pids.update({f"poller{i}": p._proc.pid for i, p in enumerate(floor)})
+            pids.update({f"tray{i}": p._proc.pid for i, p in enumerate(trays)})
+            server = wineserver_pid()
+            if server:
+                pids["wineserver"] = server
+            # The ticks are counted inside the CPU's interval, next to the clock: reading
+            # every program's CPU takes a good part of a second.
+            before = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
+            ticks0 = {k: desk.send(h, WM_APP) for k, h in hwnds.items()}
+            t0 = time.monotonic()
+            time.sleep(seconds / starts)
+            window["wall"] += time.monotonic() - t0
+            for k, h in hwnds.items():
+                window["ticks"][k] = window["ticks"].get(k, 0) + desk.send(h, WM_APP) - ticks0[k]
+            after = {k: (cpu_ns(p), cpu_ticks_ns(p)) for k, p in pids.items()}
+            for k in pids:
+                spent = window["cpu"].get(k, (0, 0))
+                window["cpu"][k] = (spent[0] + after[k][0] - before[k][0], spent[1] + after[k][1] - before[k][1])
+            if part == starts - 1:
+                window["pages"] = pages_touched({"vennik": pids["vennik"], "poller": pids["poller0"],
+                                                 "tray": pids["tray0"]})
+                hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller0"], "VmHWM")}
+            for p in floor + trays + [rearmed]:
+                close_poller(desk, p)
+        # The floor: per poller position, summed over the parts, then the median.
+        cpu = window["cpu"]
+        floor_cpu = sorted(cpu[f"poller{i}"] for i in range(floor_pollers))
         cpu["poller"] = floor_cpu[len(floor_cpu) // 2]
-        tray_cpu = sorted(cpu[f"tray{i}"] for i in range(len(trays)))
+        tray_cpu = sorted(cpu[f"tray{i}"] for i in range(floor_pollers))
         cpu["tray"] = tray_cpu[len(tray_cpu) // 2]
-        windows.append({"wall": wall, "cpu": cpu, "ticks": ticks, "pages": pages,
-                        "floor": [c[0] for c in floor_cpu], "trays": [c[0] for c in tray_cpu]})
-        hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller0"], "VmHWM")}
-        for p in floor + trays + [rearmed]:
-            close_poller(desk, p)
+        window["floor"] = [c[0] for c in floor_cpu]
+        window["trays"] = [c[0] for c in tray_cpu]
+        windows.append(window)
     return v, windows, hwm
 
 
@@ -563,7 +577,7 @@ def main():
         say_startups(say, icon, ready, tray_icon)
         return 0
     if args.idle_only:
-        say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
+        say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side, each from 3 fresh starts")
         v, windows, _ = measure_idle(desk, args.poller, args.tray_poller, args.idle_seconds, args.idle_rounds)
         v.stop()
         print(table(idle_rows(windows)))
@@ -572,7 +586,7 @@ def main():
     say(f"start-up, {args.starts} times each")
     icon, ready, tray_icon = measure_startups(desk, tray, args.poller, args.tray_poller, args.starts)
     slot = tray.slots_in_use()
-    say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side")
+    say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side, each from 3 fresh starts")
     v, windows, hwm = measure_idle(desk, args.poller, args.tray_poller, args.idle_seconds, args.idle_rounds)
     try:
         idle_rate = statistics.median(w["cpu"]["vennik"][0] / w["wall"] for w in windows)

@@ -9,8 +9,8 @@
 #
 # Trees: $VENNIK_BENCH_NATIVE (default build/bench-native) and $VENNIK_BENCH_W64
 # (default build/bench-w64, holding i686/ and x86_64/). Displays from
-# $VENNIK_DISPLAY_FIRST (default 140). Takes about twelve minutes, three of them idle.
-# --idle-only: instead of the table, only its idle lines (about five minutes).
+# $VENNIK_DISPLAY_FIRST (default 140). Takes about thirteen minutes, four of them idle.
+# --idle-only: instead of the table, only its idle lines (about six minutes).
 # --timeline N: instead of the table, follows N dialogs and says where the press delay goes.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine.sh
@@ -61,7 +61,7 @@ if ((whole)); then
   native_args=(--native "$native/bench.json")
 fi
 
-vennik_say "Wine: Vennik.exe against the bare 100 ms poller (about seven minutes)"
+vennik_say "Wine: Vennik.exe against the bare 100 ms poller (about eight minutes)"
 harness=$VENNIK_ROOT/scripts/wine-harness
 "$harness" up --build "$x64" --keeper "$x64/tests/e2e/keeper.exe"
 trap '"$harness" down --build "$x64" >/dev/null' EXIT
