@@ -39,7 +39,9 @@ VENNIK_IDLE_PATH bool SettingsWatch::LoopWaitedSinceLastAsked() {
     return waited;
 }
 
-VENNIK_IDLE_PATH std::optional<std::uint32_t> SettingsWatch::TakeChange() { return std::exchange(changedAt_, std::nullopt); }
+VENNIK_IDLE_PATH std::optional<std::uint32_t> SettingsWatch::TakeChange() {
+    return std::exchange(changedAt_, std::nullopt);
+}
 
 void SettingsWatch::Open(Watch& watch) {
     Close(watch);
