@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/WatchSettings.h"
+#include "app/settings/WatchSettings.h"
 #include "platform/Platform.h"
 
 // A caption takes part in the match with at most this many bytes (the rest of

@@ -3,7 +3,7 @@
 #include "app/Unit1.h"
 
 #include "app/Placement.h"
-#include "app/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
 #include "components/TaskTray.h"

@@ -10,7 +10,7 @@
 // watcher is armed again, so that dialogs go on being answered while the box
 // waits for the user.
 #include "app/ButtonSearch.h"
-#include "app/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "platform/IdlePath.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/WatchSettings.h"
+#include "app/settings/WatchSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsParser.h"
+#include "app/settings/SettingsParser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsText.h"
+#include "app/settings/SettingsText.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/ButtonSearch.h"
-#include "app/WatchSettings.h"
+#include "app/settings/WatchSettings.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "app/SettingsParser.h"
-#include "app/SettingsWatch.h"
-#include "app/WatchSettings.h"
+#include "app/settings/SettingsParser.h"
+#include "app/settings/SettingsWatch.h"
+#include "app/settings/WatchSettings.h"
 #include "platform/Platform.h"
 
 class SettingsFile {

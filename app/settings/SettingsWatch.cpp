@@ -1,5 +1,5 @@
 // SettingsWatch.cpp: the folder watches of the settings file's places.
-#include "app/SettingsWatch.h"
+#include "app/settings/SettingsWatch.h"
 #include "platform/IdlePath.h"
 
 #include <utility>

@@ -1,5 +1,5 @@
 // WatchSettings.cpp: the built-in lists and the file's lists in the search's form.
-#include "app/WatchSettings.h"
+#include "app/settings/WatchSettings.h"
 
 #include <algorithm>
 #include <cstdint>

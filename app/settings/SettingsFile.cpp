@@ -1,5 +1,5 @@
 // SettingsFile.cpp: finding, watching and reading the settings file.
-#include "app/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 
 #include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"

@@ -1,5 +1,5 @@
 // SettingsText.cpp: telling the encoding, splitting lines, decoding them.
-#include "app/SettingsText.h"
+#include "app/settings/SettingsText.h"
 
 #include <cstdint>
 

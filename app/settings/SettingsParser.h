@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SettingsText.h"
+#include "app/settings/SettingsText.h"
 
 struct SettingsProblem {
     int line = 0;       // 1-based; 0 for the file as a whole

@@ -1,5 +1,5 @@
 // SettingsParser.cpp: lines, sections, keys and lists.
-#include "app/SettingsParser.h"
+#include "app/settings/SettingsParser.h"
 
 #include <array>
 #include <map>

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/SettingsParser.h"
+#include "app/settings/SettingsParser.h"
 
 // The built-in tables, UTF-8, in order of priority.
 // Window classes of push buttons.
