@@ -39,6 +39,7 @@ enum class Hmenu : std::uintptr_t {};
 enum class Hdc : std::uintptr_t {};
 enum class Hmutex : std::uintptr_t {};
 enum class Hchange : std::uintptr_t {};
+enum class Hmonitor : std::uintptr_t {};
 
 inline constexpr Hwnd kNoWindow{};
 inline constexpr Hrgn kNoRegion{};
@@ -48,6 +49,7 @@ inline constexpr Hmenu kNoMenu{};
 inline constexpr Hdc kNoDc{};
 inline constexpr Hmutex kNoMutex{};
 inline constexpr Hchange kNoChangeWatch{};
+inline constexpr Hmonitor kNoMonitor{};
 
 // Special insert-after values of SetWindowPos.
 inline constexpr Hwnd kHwndTop{0};
@@ -75,6 +77,7 @@ constexpr Color Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
 };
 
 // Right and bottom edges are exclusive, as on Windows.
@@ -107,6 +110,8 @@ inline constexpr Msg kWmQuit = 0x0012;
 inline constexpr Msg kWmEraseBkgnd = 0x0014;
 inline constexpr Msg kWmEndSession = 0x0016;
 inline constexpr Msg kWmShowWindow = 0x0018;
+inline constexpr Msg kWmSettingChange = 0x001A;
+inline constexpr Msg kWmDisplayChange = 0x007E;
 inline constexpr Msg kWmSetIcon = 0x0080;
 inline constexpr Msg kWmNcCreate = 0x0081;
 inline constexpr Msg kWmNcDestroy = 0x0082;
@@ -123,6 +128,9 @@ inline constexpr Msg kWmRButtonDblClk = 0x0206;
 inline constexpr Msg kWmMButtonDown = 0x0207;
 inline constexpr Msg kWmMButtonUp = 0x0208;
 inline constexpr Msg kWmMButtonDblClk = 0x0209;
+// wParam: the window's new DPI in both words; lParam: the Rect* the system
+// suggests for the window at that DPI.
+inline constexpr Msg kWmDpiChanged = 0x02E0;
 inline constexpr Msg kWmUser = 0x0400;
 
 // WM_SYSCOMMAND command types (the low four bits are the system's own).
@@ -344,6 +352,10 @@ bool PtInRegion(Hrgn, int x, int y);
 // ---------------------------------------------------------------- icons: Icons.cpp
 // An icon from the bytes of a .ico file (its first image); 0 when unreadable.
 Hicon CreateIconFromIco(const std::uint8_t* data, std::size_t size);
+// The image of exactly pixels x pixels of a .ico file, at that size (the one
+// with the most colours where several are that size); 0 when the file holds
+// none of that size or it is unreadable. Never a neighbour scaled to fit.
+Hicon CreateIconFromIcoSized(const std::uint8_t* data, std::size_t size, int pixels);
 bool DestroyIcon(Hicon);
 
 // ---------------------------------------------------------------- menus: Menus.cpp
@@ -436,6 +448,28 @@ int GetStartupShowCommand();
 inline constexpr int kColorWindowText = 8;
 inline constexpr int kColorBtnFace = 15;
 Color GetSysColor(int index);
+
+// ---------------------------------------------------------------- monitors and DPI: Monitors.cpp
+// The DPI of 100 % scale; the system's pixel measures are given for it.
+inline constexpr int kDefaultDpi = 96;
+inline constexpr std::uint32_t kMonitorDefaultToNull = 0;
+inline constexpr std::uint32_t kMonitorDefaultToPrimary = 1;
+inline constexpr std::uint32_t kMonitorDefaultToNearest = 2;
+// The monitor that holds most of the window; for a window on none (or no
+// window), what `fallback` (kMonitorDefaultTo*) says.
+Hmonitor MonitorFromWindow(Hwnd, std::uint32_t fallback);
+// The DPI the user's scale gives the monitor (96 at 100 %, 144 at 150 %).
+// Where the system has one DPI for all monitors (before Windows 8.1) it is
+// that of the screen. 0 for an invalid monitor.
+int GetDpiForMonitor(Hmonitor);
+// Small-icon size and other metrics at a DPI: kSmCxSmIcon, kSmCySmIcon,
+// kSmCxIcon, kSmCyIcon scale with it. Where the system knows only its own DPI,
+// what GetSystemMetrics says.
+inline constexpr int kSmCxIcon = 11;
+inline constexpr int kSmCyIcon = 12;
+inline constexpr int kSmCxSmIcon = 49;
+inline constexpr int kSmCySmIcon = 50;
+int GetSystemMetricsForDpi(int index, int dpi);
 
 // ---------------------------------------------------------------- text: Text.cpp
 // ANSI code page of the system (932 on the target system).

@@ -90,6 +90,51 @@ void Desktop::SetScreenSize(int width, int height) {
     state_->screenWidth = width;
     state_->screenHeight = height;
 }
+int Desktop::AddMonitor(plat::Rect rect, int dpi) {
+    state_->monitors.push_back(Monitor{rect, dpi});
+    return static_cast<int>(state_->monitors.size()) - 1;
+}
+
+void Desktop::SetMonitorDpi(int monitor, int dpi) { state_->monitors.at(static_cast<std::size_t>(monitor)).dpi = dpi; }
+
+int Desktop::MonitorDpi(int monitor) const { return state_->monitors.at(static_cast<std::size_t>(monitor)).dpi; }
+
+void Desktop::ChangeMonitorDpi(int monitor, int dpi) {
+    State& s = *state_;
+    const int before = MonitorDpi(monitor);
+    SetMonitorDpi(monitor, dpi);
+    const plat::Rect screen = s.MonitorRect(static_cast<std::size_t>(monitor));
+    for (plat::Hwnd h : std::vector<plat::Hwnd>(s.topLevel)) {
+        const Window* w = s.Find(h);
+        if (w == nullptr || w->program != kOurProgram || !s.IsVisible(h)) continue;
+        const plat::Rect r = WindowRect(h);
+        const int cx = (r.left + r.right) / 2;
+        const int cy = (r.top + r.bottom) / 2;
+        if (cx < screen.left || cx >= screen.right || cy < screen.top || cy >= screen.bottom) continue;
+        // The same place, the size in the new DPI's pixels.
+        plat::Rect suggested{r.left, r.top, r.left + (r.right - r.left) * dpi / before,
+                             r.top + (r.bottom - r.top) * dpi / before};
+        const plat::WParam both = static_cast<plat::WParam>(dpi) | (static_cast<plat::WParam>(dpi) << 16);
+        s.Send(h, plat::kWmDpiChanged, both, reinterpret_cast<plat::LParam>(&suggested));
+    }
+    for (plat::Hwnd h : std::vector<plat::Hwnd>(s.topLevel)) {
+        if (h != s.taskbar) s.Post(h, plat::kWmSettingChange, 0, 0);
+    }
+}
+
+void Desktop::BroadcastDisplayChange() {
+    State& s = *state_;
+    for (plat::Hwnd h : std::vector<plat::Hwnd>(s.topLevel)) {
+        if (h != s.taskbar) s.Post(h, plat::kWmDisplayChange, 32, plat::MakeLParam(s.screenWidth, s.screenHeight));
+    }
+}
+
+plat::Point Desktop::IconSize(plat::Hicon icon) const {
+    const auto it = state_->icons.find(plat::Raw(icon));
+    if (it == state_->icons.end()) return {};
+    return {it->second.width, it->second.height};
+}
+
 void Desktop::SetStartupShowCommand(int command) { state_->startupShow = command; }
 void Desktop::SetCursorPos(plat::Point at) { state_->cursor = at; }
 void Desktop::FailGetCursorPos(bool fail) { state_->failCursor = fail; }

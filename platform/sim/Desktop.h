@@ -259,6 +259,23 @@ public:
 
     // ------------------------------------------------------------ screen and start-up
     void SetScreenSize(int width, int height);   // default 1024x768; the taskbar keeps its rect
+    // ------------------------------------------------------------ monitors and DPI
+    // Monitor 0 is the primary, the screen of SetScreenSize, at 96 DPI until
+    // set. Another monitor stands where `rect` puts it; returns its index.
+    int AddMonitor(plat::Rect rect, int dpi);
+    // The DPI as the system takes it at a program's start: the monitor's DPI
+    // and nothing sent.
+    void SetMonitorDpi(int monitor, int dpi);
+    // The user changes the monitor's scale while programs run. As Windows does:
+    // WM_DPICHANGED (both words of wParam the new DPI, lParam the suggested
+    // Rect*) is sent to each visible top-level window of ours on that monitor
+    // (the sim leaves hidden ones out: the least a program can count on), then
+    // WM_SETTINGCHANGE is posted to every top-level window.
+    void ChangeMonitorDpi(int monitor, int dpi);
+    // Posts WM_DISPLAYCHANGE (wParam 32 bits per pixel, lParam the primary's
+    // size) to every top-level window, as after a change of the display setup.
+    void BroadcastDisplayChange();
+    int MonitorDpi(int monitor) const;
     void SetStartupShowCommand(int command);     // GetStartupShowCommand; default kSwShowNormal
     void SetCursorPos(plat::Point at);           // where GetCursorPos says the cursor is
     void FailGetCursorPos(bool fail);            // GetCursorPos returns false while set
@@ -367,6 +384,8 @@ public:
 
     // ------------------------------------------------------------ handles
     HandleCounts Live() const;
+    // The size an icon handle was made at; {0, 0} for an invalid one.
+    plat::Point IconSize(plat::Hicon icon) const;
     std::vector<TimerInfo> Timers() const;  // in the order they were set
     int TimerSets() const;                  // SetTimer calls of our program, refused ones too
     bool IsLiveRegion(plat::Hrgn rgn) const;

@@ -1,4 +1,5 @@
 // Icons.cpp: icons read from the bytes of .ico files.
+#include "platform/IcoFile.h"
 #include "platform/Platform.h"
 #include "platform/sim/State.h"
 
@@ -32,6 +33,18 @@ Hicon CreateIconFromIco(const std::uint8_t* data, std::size_t size) {
     if (!dib && !png) return kNoIcon;
     Hicon h{sim::NewHandle()};
     S().icons[Raw(h)] = sim::IconObj{entry[0] ? entry[0] : 256, entry[1] ? entry[1] : 256};
+    return h;
+}
+
+Hicon CreateIconFromIcoSized(const std::uint8_t* data, std::size_t size, int pixels) {
+    const std::optional<ico::Entry> entry = ico::FindExactSize(ico::ReadDirectory(data, size), pixels);
+    if (!entry) return kNoIcon;
+    const std::uint8_t* image = data + entry->offset;
+    const bool dib = sim::Le32(image) == 40;
+    const bool png = image[0] == 0x89 && image[1] == 'P' && image[2] == 'N' && image[3] == 'G';
+    if (!dib && !png) return kNoIcon;
+    Hicon h{sim::NewHandle()};
+    S().icons[Raw(h)] = sim::IconObj{pixels, pixels};
     return h;
 }
 

@@ -16,6 +16,9 @@ bool GetCursorPos(Point* out) {
 int GetSystemMetrics(int index) {
     if (index == kSmCxScreen) return S().screenWidth;
     if (index == kSmCyScreen) return S().screenHeight;
+    // The system's DPI is the primary monitor's, as the system sees it at start.
+    if (index == kSmCxSmIcon || index == kSmCySmIcon || index == kSmCxIcon || index == kSmCyIcon)
+        return GetSystemMetricsForDpi(index, S().monitors[0].dpi);
     return 0;
 }
 

@@ -117,6 +117,13 @@ struct IconObj {
     int height = 0;
 };
 
+// A monitor: the primary one (index 0) is the screen, SetScreenSize's; others
+// stand where a test puts them.
+struct Monitor {
+    plat::Rect rect{};  // unused for the primary
+    int dpi = plat::kDefaultDpi;
+};
+
 struct ScriptedEvent {
     VTime due = 0;
     std::uint64_t serial = 0;
@@ -155,6 +162,8 @@ public:
     plat::Point cursor{};
     bool failCursor = false;
     std::function<void(plat::Hwnd)> beforeCaptionRead;
+    std::vector<Monitor> monitors{Monitor{}};
+    plat::Rect MonitorRect(std::size_t index) const;  // Monitors.cpp
 
     // ---- time
     VTime elapsed = 0;

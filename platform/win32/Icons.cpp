@@ -1,6 +1,7 @@
 // Icons.cpp: icons made from the bytes of .ico files.
 #include <vector>
 
+#include "platform/IcoFile.h"
 #include "platform/win32/Win32Convert.h"
 
 namespace plat {
@@ -27,6 +28,16 @@ Hicon CreateIconFromIco(const std::uint8_t* data, std::size_t size) {
     std::vector<BYTE> image(data + offset, data + offset + bytes);
     HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE,
                                           0x00030000, 0, 0, LR_DEFAULTCOLOR);
+    return FromNative<Hicon>(icon);
+}
+
+Hicon CreateIconFromIcoSized(const std::uint8_t* data, std::size_t size, int pixels) {
+    const std::optional<ico::Entry> entry = ico::FindExactSize(ico::ReadDirectory(data, size), pixels);
+    if (!entry) return kNoIcon;
+    std::vector<BYTE> image(data + entry->offset, data + entry->offset + entry->bytes);
+    // Asked at its own size, the system takes the image as it is.
+    HICON icon = CreateIconFromResourceEx(image.data(), static_cast<DWORD>(image.size()), TRUE, 0x00030000,
+                                          pixels, pixels, LR_DEFAULTCOLOR);
     return FromNative<Hicon>(icon);
 }
 

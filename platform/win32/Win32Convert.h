@@ -17,6 +17,7 @@ inline HBITMAP ToHbitmap(Hbitmap h) noexcept { return reinterpret_cast<HBITMAP>(
 inline HICON ToHicon(Hicon h) noexcept { return reinterpret_cast<HICON>(Raw(h)); }
 inline HMENU ToHmenu(Hmenu h) noexcept { return reinterpret_cast<HMENU>(Raw(h)); }
 inline HDC ToHdc(Hdc h) noexcept { return reinterpret_cast<HDC>(Raw(h)); }
+inline HMONITOR ToHmonitor(Hmonitor h) noexcept { return reinterpret_cast<HMONITOR>(Raw(h)); }
 
 template <class H, class N>
 H FromNative(N native) noexcept {
