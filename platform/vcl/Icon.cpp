@@ -2,6 +2,7 @@
 // changed); each TIcon makes its own handle from them.
 #include "platform/vcl/Icon.h"
 
+#include "platform/IcoFile.h"
 #include "platform/vcl/Exception.h"
 
 namespace vcl {
@@ -44,6 +45,7 @@ void TIcon::Assign(const TIcon* source) {
     }
     FreeHandle();
     image_ = source->image_;
+    size_ = source->size_;
     Changed();
 }
 
@@ -53,8 +55,24 @@ void TIcon::Clear() {
     Changed();
 }
 
+void TIcon::SetSize(int pixels) {
+    if (pixels == size_) return;
+    FreeHandle();
+    size_ = pixels;
+    if (image_ != nullptr) Changed();
+}
+
+int TIcon::ChosenSize() const {
+    if (size_ <= 0 || image_ == nullptr) return 0;
+    return plat::ico::ChooseSize(plat::ico::ReadDirectory(image_->data(), image_->size()), size_);
+}
+
 plat::Hicon TIcon::Handle() {
-    if (!handle_ && image_ != nullptr) handle_.Reset(plat::CreateIconFromIco(image_->data(), image_->size()));
+    if (!handle_ && image_ != nullptr) {
+        const int chosen = ChosenSize();
+        handle_.Reset(chosen > 0 ? plat::CreateIconFromIcoSized(image_->data(), image_->size(), chosen)
+                                 : plat::CreateIconFromIco(image_->data(), image_->size()));
+    }
     return handle_.Get();
 }
 
@@ -69,12 +87,14 @@ plat::Hicon TIcon::ReleaseHandle() {
 
 int TIcon::Width() const {
     if (image_ == nullptr) return 0;
+    if (const int chosen = ChosenSize()) return chosen;
     const int w = (*image_)[6];
     return w == 0 ? 256 : w;
 }
 
 int TIcon::Height() const {
     if (image_ == nullptr) return 0;
+    if (const int chosen = ChosenSize()) return chosen;
     const int h = (*image_)[7];
     return h == 0 ? 256 : h;
 }

@@ -25,8 +25,13 @@ public:
     // Takes the bytes of an .ico file. Bytes without an icon directory raise
     // EInvalidGraphic("Icon image is not valid") and change nothing.
     void LoadFromIcoBytes(const std::uint8_t* data, std::size_t size);
-    // Copies the other icon's image (none: clears). Assigning itself does nothing.
+    // Copies the other icon's image and size (none: clears). Assigning itself
+    // does nothing.
     void Assign(const TIcon* source);
+    // The size of square image the handle is made from: `pixels` where the
+    // file has it, else the largest below, else the smallest; each at its own
+    // size, never scaled. 0 (the default): the file's first image.
+    void SetSize(int pixels);
     void Clear();
     bool Empty() const { return image_ == nullptr; }
 
@@ -38,7 +43,7 @@ public:
     // empty. Returns kNoIcon when empty.
     plat::Hicon ReleaseHandle();
 
-    int Width() const;   // of the first image in the directory; 0 when empty
+    int Width() const;   // of the image the handle is made from; 0 when empty
     int Height() const;
 
     TNotifyEvent OnChange;
@@ -47,7 +52,10 @@ private:
     void FreeHandle();
     void Changed();
 
+    int ChosenSize() const;  // 0: the first image
+
     std::shared_ptr<const std::vector<std::uint8_t>> image_;
+    int size_ = 0;
     TOwnedIcon handle_;
 };
 

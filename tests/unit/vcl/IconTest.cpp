@@ -3,6 +3,29 @@
 
 namespace {
 
+// An .ico file with one 32-bit image of each size given, in that order.
+std::vector<std::uint8_t> IcoOfSizes(std::initializer_list<int> sizes) {
+    std::vector<std::uint8_t> bytes = {0, 0, 1, 0, static_cast<std::uint8_t>(sizes.size()), 0};
+    auto le32 = [](std::vector<std::uint8_t>& to, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) to[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    std::size_t offset = 6 + 16 * sizes.size();
+    std::vector<std::uint8_t> images;
+    for (int side : sizes) {
+        const std::size_t imageSize = 40 + static_cast<std::size_t>(side * side * 4);
+        std::vector<std::uint8_t> entry = {static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), 0, 0,
+                                           1, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        le32(entry, 8, static_cast<std::uint32_t>(imageSize));
+        le32(entry, 12, static_cast<std::uint32_t>(offset + images.size()));
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+        std::vector<std::uint8_t> image(imageSize);
+        le32(image, 0, 40);
+        images.insert(images.end(), image.begin(), image.end());
+    }
+    bytes.insert(bytes.end(), images.begin(), images.end());
+    return bytes;
+}
+
 class IconTest : public VclTest {
 protected:
     void SetUp() override {
@@ -97,6 +120,44 @@ TEST_F(IconTest, BytesWithoutAnIconDirectoryAreRefused) {
     }
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(icon.Width(), 32);
+}
+
+// The size asked for where the file has it, else the largest below, else the
+// smallest; the handle is made at that size.
+TEST_F(IconTest, ASizeTakesTheExactImageOrTheLargestBelowNeverAScaledOne) {
+    const auto bytes = IcoOfSizes({32, 16, 24, 48});
+    struct Case {
+        int wanted;
+        int taken;
+    };
+    for (const Case c : {Case{16, 16}, Case{24, 24}, Case{48, 48}, Case{20, 16}, Case{40, 32}, Case{64, 48},
+                         Case{12, 16}, Case{0, 32}}) {
+        SCOPED_TRACE(c.wanted);
+        vcl::TIcon sized;
+        sized.LoadFromIcoBytes(bytes.data(), bytes.size());
+        sized.SetSize(c.wanted);
+        EXPECT_EQ(sized.Width(), c.taken);
+        EXPECT_EQ(sized.Height(), c.taken);
+        EXPECT_EQ(desktop.IconSize(sized.Handle()), (plat::Point{c.taken, c.taken}));
+    }
+}
+
+TEST_F(IconTest, ANewSizeMakesANewHandleAndAssignCarriesTheSize) {
+    const auto bytes = IcoOfSizes({16, 24});
+    icon.LoadFromIcoBytes(bytes.data(), bytes.size());
+    icon.SetSize(16);
+    const int changesBefore = changes;
+    EXPECT_EQ(desktop.IconSize(icon.Handle()), (plat::Point{16, 16}));
+    icon.SetSize(16);
+    EXPECT_EQ(changes, changesBefore);
+    icon.SetSize(24);
+    EXPECT_EQ(changes, changesBefore + 1);
+    EXPECT_EQ(desktop.IconSize(icon.Handle()), (plat::Point{24, 24}));
+    EXPECT_EQ(desktop.Live().icons, 1);
+    vcl::TIcon copy;
+    copy.Assign(&icon);
+    EXPECT_EQ(copy.Width(), 24);
+    EXPECT_EQ(desktop.IconSize(copy.Handle()), (plat::Point{24, 24}));
 }
 
 }  // namespace
