@@ -59,7 +59,7 @@ void TBitmap::Replace(plat::Hbitmap handle, int width, int height) {
 }
 
 void TBitmap::LoadFromBmpBytes(const std::uint8_t* data, std::size_t size) {
-    auto image = detail::ReadBmp24(data, size);
+    auto image = detail::ReadBmp(data, size);
     if (!image) throw EInvalidGraphic("Bitmap image is not valid");
     LoadFromPixels(image->width, image->height, image->pixels.data());
 }

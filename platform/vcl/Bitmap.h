@@ -46,10 +46,11 @@ public:
     TBitmap();
     ~TBitmap() override;
 
-    // Reads a BMP file: 24 bits per pixel, uncompressed, rows bottom-up
-    // (positive height) or top-down (negative height). Anything else, and any
-    // size that does not fit the data, raises EInvalidGraphic("Bitmap image is
-    // not valid") and leaves the bitmap as it was.
+    // Reads a BMP file: 24 bits per pixel uncompressed, or 16 colours of a
+    // palette, uncompressed or RLE4; uncompressed rows bottom-up (positive
+    // height) or top-down (negative height). Anything else, and any size that
+    // does not fit the data, raises EInvalidGraphic("Bitmap image is not
+    // valid") and leaves the bitmap as it was.
     void LoadFromBmpBytes(const std::uint8_t* data, std::size_t size);
     // Makes the picture from colours given row by row from the top.
     void LoadFromPixels(int width, int height, const plat::Color* topDownPixels);

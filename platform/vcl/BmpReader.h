@@ -1,4 +1,5 @@
-// BmpReader.h: reads 24-bit uncompressed BMP files into top-down colours.
+// BmpReader.h: reads the BMP files the program embeds into top-down colours:
+// 24-bit uncompressed, and 16 colours from a palette, uncompressed or RLE4.
 // Internal to the class library.
 #pragma once
 
@@ -17,8 +18,9 @@ struct BmpImage {
     std::vector<plat::Color> pixels;  // top-down rows
 };
 
-// nullopt for anything but a well-formed 24-bit BI_RGB file whose pixel rows
-// lie wholly inside the data.
-std::optional<BmpImage> ReadBmp24(const std::uint8_t* data, std::size_t size);
+// nullopt for anything but a well-formed file of those kinds: headers, palette
+// and pixel data wholly inside the bytes, every index inside the palette, every
+// run inside its row. Never reads outside [data, data + size).
+std::optional<BmpImage> ReadBmp(const std::uint8_t* data, std::size_t size);
 
 }  // namespace vcl::detail
