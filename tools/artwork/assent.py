@@ -1,16 +1,19 @@
 """The assent picture: 「Vennik」 in black, its edges shaded in a few greys.
 
 Glyphs are strokes (straight segments and arcs of a given pen width) sampled
-4x4 per pixel; the coverage is then rounded to one of five grey levels.
+4x4 per pixel; the coverage is then rounded to one of five grey levels. At any
+scale the strokes are laid out in 100 % pixels and sampled on that scale's grid.
 """
 
 import math
 
 from raster import Canvas, segment_distance
+from scales import scaled
 
 WIDTH, HEIGHT = 101, 31
 SAMPLES = 4
 LEVELS = [255, 192, 128, 64, 0]
+PALETTE = [(level, level, level) for level in LEVELS]
 PEN = 1.3                # half the stroke width, in pixels
 
 BASE = 23.0              # baseline
@@ -19,7 +22,10 @@ CAP = 7.0                # top of the capital and of the ascender
 
 
 def line(ax, ay, bx, by):
-    return lambda x, y: segment_distance(x, y, ax, ay, bx, by) <= PEN
+    """A stroke, with its bounding box for a quick miss."""
+    test = lambda x, y: segment_distance(x, y, ax, ay, bx, by) <= PEN  # noqa: E731
+    box = (min(ax, bx) - PEN, min(ay, by) - PEN, max(ax, bx) + PEN, max(ay, by) + PEN)
+    return lambda x, y: box[0] <= x <= box[2] and box[1] <= y <= box[3] and test(x, y)
 
 
 def arc(cx, cy, rx, ry, start, end):
@@ -52,7 +58,7 @@ def glyphs():
     ]
 
 
-def draw():
+def draw(scale=100):
     layout = glyphs()
     total = sum(advance for advance, _ in layout)
     x0 = (WIDTH - total) / 2
@@ -61,14 +67,19 @@ def draw():
         placed.append((x0, strokes))
         x0 += advance
 
-    canvas = Canvas(WIDTH, HEIGHT, (255, 255, 255))
-    for py in range(HEIGHT):
-        for px in range(WIDTH):
+    k = scale / 100.0
+    width, height = scaled(WIDTH, scale), scaled(HEIGHT, scale)
+    # The picture's centre stays the word's centre whatever the rounding of its size.
+    dx = (width / k - WIDTH) / 2
+    dy = (height / k - HEIGHT) / 2
+    canvas = Canvas(width, height, (255, 255, 255))
+    for py in range(height):
+        for px in range(width):
             hits = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    x = px + (sx + 0.5) / SAMPLES
-                    y = py + (sy + 0.5) / SAMPLES
+                    x = (px + (sx + 0.5) / SAMPLES) / k - dx
+                    y = (py + (sy + 0.5) / SAMPLES) / k - dy
                     if any(stroke(x - gx, y) for gx, strokes in placed for stroke in strokes):
                         hits += 1
             level = LEVELS[round(hits / (SAMPLES * SAMPLES) * (len(LEVELS) - 1))]

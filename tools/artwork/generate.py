@@ -1,6 +1,12 @@
-"""Draws the program's pictures and icon into resources/.
+"""Draws the program's pictures and icons into resources/.
 
-    python3 tools/artwork/generate.py [output-dir]
+    python3 tools/artwork/generate.py [output-dir] [--preview DIR]
+
+Every picture is drawn for each display scale on its own grid: the 100 % ones
+into resources/, the others into resources/scales/<percent>/. Each is stored as
+a BMP of its palette's colours, 4 bits a pixel, RLE4 where that is smaller. The
+icons hold every size the shell asks for, each drawn for its size. --preview
+also writes every picture and icon as a PNG into DIR, to be looked at.
 
 Deterministic: the same run writes the same bytes. Standard library only.
 """
@@ -17,9 +23,12 @@ import balloon  # noqa: E402
 import icon  # noqa: E402
 import imagefile  # noqa: E402
 import mascot  # noqa: E402
+from scales import SCALES, scaled  # noqa: E402
 
 # The mascot window is wider than its picture; its extra columns are part of the shape.
 MASCOT_WINDOW_WIDTH = 120
+
+PICTURES = [('mascot', mascot), ('balloon', balloon), ('about', about), ('assent', assent)]
 
 
 def region_runs(canvas, clear, control_width):
@@ -40,38 +49,71 @@ def region_runs(canvas, clear, control_width):
     return counts
 
 
-def write(out_dir, name, data):
-    with open(os.path.join(out_dir, name), 'wb') as f:
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'wb') as f:
         f.write(data)
 
 
-def write_bmp(out_dir, name, canvas):
-    write(out_dir, name, imagefile.bmp24(canvas.width, canvas.height, canvas.rows))
+def picture_path(out_dir, name, scale):
+    if scale == 100:
+        return os.path.join(out_dir, name + '.bmp')
+    return os.path.join(out_dir, 'scales', str(scale), name + '.bmp')
 
 
-def report_region(name, canvas, control_width):
-    runs = region_runs(canvas, canvas.get(0, 0), control_width)
-    print(f'{name}: {sum(runs)} region runs, {min(runs)} to {max(runs)} a row, '
-          f'{len(canvas.colours())} colours')
+def figure_height(canvas):
+    rows = [y for y in range(canvas.height)
+            if any(canvas.get(x, y) != canvas.get(0, 0) for x in range(canvas.width))]
+    return rows[-1] - rows[0] + 1
+
+
+def rgba(canvas):
+    return [[(0, 0, 0, 0) if c == mascot.BACKGROUND else c + (255,) for c in row]
+            for row in canvas.rows]
 
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'resources')
+    args = sys.argv[1:]
+    preview = None
+    if '--preview' in args:
+        at = args.index('--preview')
+        preview = args[at + 1]
+        del args[at:at + 2]
+    out_dir = args[0] if args else os.path.join(here, '..', '..', 'resources')
 
-    figure = mascot.draw()
-    write_bmp(out_dir, 'mascot.bmp', figure)
-    report_region('mascot.bmp', figure, MASCOT_WINDOW_WIDTH)
+    total = 0
+    for scale in SCALES:
+        for name, module in PICTURES:
+            canvas = module.draw(scale)
+            assert canvas.colours() <= set(module.PALETTE), f'{name} {scale}: a colour off the palette'
+            data = imagefile.bmp4_smallest(canvas.width, canvas.height, canvas.rows, module.PALETTE)
+            assert imagefile.decode_bmp4(data)[2] == canvas.rows
+            write(picture_path(out_dir, name, scale), data)
+            total += len(data)
+            note = ''
+            if name == 'mascot':
+                runs = region_runs(canvas, canvas.get(0, 0), scaled(MASCOT_WINDOW_WIDTH, scale))
+                note = f', figure {figure_height(canvas)} high, {sum(runs)} region runs'
+            print(f'{scale} % {name}: {canvas.width}x{canvas.height}, {len(data)} bytes{note}')
+            if preview:
+                write(os.path.join(preview, f'{name}-{scale}.png'),
+                      imagefile.png_rgb(canvas.width, canvas.height, canvas.rows))
+    print(f'pictures: {total} bytes')
 
-    speech = balloon.draw()
-    write_bmp(out_dir, 'balloon.bmp', speech)
-    report_region('balloon.bmp', speech, speech.width)
-
-    write_bmp(out_dir, 'about.bmp', about.draw())
-    write_bmp(out_dir, 'assent.bmp', assent.draw())
-
-    palette, indices, transparent, _ = icon.draw()
-    write(out_dir, 'Vennik.ico', imagefile.ico4(icon.SIZE, palette, indices, transparent))
+    for file_name, draw in (('Vennik.ico', icon.draw), ('VennikPaused.ico', icon.draw_paused)):
+        images = []
+        for size in icon.SIZES:
+            canvas = draw(size)
+            images.append((size, rgba(canvas)))
+            if preview:
+                stem = file_name[:-4]
+                write(os.path.join(preview, f'{stem}-{size}.png'),
+                      imagefile.png_rgb(size, size, [[(200, 200, 200) if c == mascot.BACKGROUND else c
+                                                      for c in row] for row in canvas.rows]))
+        data = imagefile.ico32(images)
+        write(os.path.join(out_dir, file_name), data)
+        print(f'{file_name}: {len(data)} bytes')
 
 
 if __name__ == '__main__':

@@ -1,45 +1,142 @@
-"""The program icon: the mascot's face, drawn again at a third of its size.
+"""The program icon and the paused one: the mascot's face, drawn for each size.
 
-The figure's parts are sampled on the icon's own grid, so the outline stays one
-pixel wide; eyes and mouth are redrawn by hand for 32 pixels. The background
-becomes the icon's transparent part.
+The figure's parts (all but the raised hand, which would crowd the face) are
+sampled on each size's own grid, so the outline stays whole pixels wide; below 36
+pixels the eyes, mouth and cheeks are drawn by hand for that size, from 36 up they
+are the face's shapes. At 16 pixels the whole face is drawn by hand: sampled, the
+side locks are all outline. The background becomes transparent. The paused icon is
+the same face in greys with a pause mark: two bars.
 """
 
 import mascot
+from raster import Canvas
 
-SIZE = 32
-SCALE = 2.35
-LEFT, TOP = 15.5, 2.5
+SIZES = [16, 20, 24, 28, 32, 36, 40, 48, 64, 256]
 
-EYE = [
-    'kkkkk',
-    '.kwii',
-    '.iiwi',
-    '.illi',
-    '..kk.',
-]
-MOUTH = ['kmk', '.k.']
-BLUSH = ['b.b']
+# The part of the figure every size shows, in 100 % pixels: the 32-pixel icon's
+# crop of old, a square from (14.325, 1.325), 75.2 wide.
+CROP_LEFT, CROP_TOP, CROP_SIDE = 14.325, 1.325, 75.2
+
+# Hand-drawn features per size: (left eye, its origin, right eye's origin,
+# mouth, its origin, cheek, left cheek's origin, right cheek's origin).
+HAND = {
+    32: (['kkkkk',
+          '.kwii',
+          '.iiwi',
+          '.illi',
+          '..kk.'], (8, 17), (19, 17),
+         ['kmk', '.k.'], (15, 27),
+         ['b.b'], (9, 23), (21, 23)),
+}
 
 
-def draw():
-    """Returns (palette, indices, transparent) for the icon writer."""
-    canvas = mascot.draw_figure(SIZE, SIZE, SCALE, LEFT, TOP)
-    legend = mascot.LEGEND
-    canvas.pixels(EYE, (8, 17), legend)
-    canvas.pixels(mascot.mirror(EYE), (19, 17), legend)
-    canvas.pixels(MOUTH, (15, 27), legend)
-    canvas.pixels(BLUSH, (9, 23), legend)
-    canvas.pixels(BLUSH, (21, 23), legend)
+# Whole icons drawn by hand; ' ' is transparent, the letters are mascot.LEGEND's and
+# h, H, L, n the hair's three colours and navy.
+WHOLE = {
+    16: [
+        '       kk       ',
+        '     kkhLkk     ',
+        '    khLLLhhk    ',
+        '   khLhhhhhhk   ',
+        '  khhhhhhhhhhk  ',
+        ' khhhhhhhhhhhhk ',
+        ' khhhhhhhhhhhhk ',
+        ' khh.hh..hh.hhk ',
+        ' kh..........hk ',
+        ' kh.kk....kk.hk ',
+        ' kh.ii....ii.hk ',
+        ' kh.il....li.hk ',
+        ' kh.b......b.hk ',
+        ' khh...kk...hhk ',
+        ' kHhk......khHk ',
+        ' kHHhkkkkkkhHHk ',
+    ],
+}
+WHOLE_LEGEND = dict(mascot.LEGEND, **{'.': mascot.SKIN, 'h': mascot.HAIR, 'H': mascot.HAIR_SHADE,
+                                      'L': mascot.HAIR_LIGHT, 'n': mascot.NAVY})
 
-    palette = [(0, 0, 0)] + [c for c in mascot.PALETTE if c != mascot.BACKGROUND]
-    indices = [[0] * SIZE for _ in range(SIZE)]
-    transparent = [[False] * SIZE for _ in range(SIZE)]
-    for y in range(SIZE):
-        for x in range(SIZE):
-            colour = canvas.get(x, y)
-            if colour == mascot.BACKGROUND:
-                transparent[y][x] = True
-            else:
-                indices[y][x] = palette.index(colour)
-    return palette, indices, transparent, canvas
+
+def grid(size):
+    unit = CROP_SIDE / size
+    return (CROP_LEFT, CROP_TOP, unit)
+
+
+def line_width(size):
+    """Whole pixels, about one 100 % pixel's worth of outline at this size."""
+    return max(1, round(size / CROP_SIDE))
+
+
+def draw(size):
+    """The program icon at size x size: a canvas whose BACKGROUND is transparent."""
+    if size in WHOLE:
+        canvas = Canvas(size, size, mascot.BACKGROUND)
+        for y, row in enumerate(WHOLE[size]):
+            for x, ch in enumerate(row):
+                if ch != ' ':
+                    canvas.put(x, y, WHOLE_LEGEND[ch])
+        return canvas
+    if size in HAND:
+        x0, y0, unit = grid(size)
+        canvas = mascot.draw_figure(size, size, unit, x0 + 0.5 * unit, y0 + 0.5 * unit,
+                                    line=line_width(size), crop=True, leave_out=mascot.HAND)
+        eye, left_at, right_at, mouth, mouth_at, cheek, cheek_left, cheek_right = HAND[size]
+        legend = mascot.LEGEND
+        canvas.pixels(eye, left_at, legend)
+        canvas.pixels(mascot.mirror(eye), right_at, legend)
+        canvas.pixels(mouth, mouth_at, legend)
+        canvas.pixels(cheek, cheek_left, legend)
+        canvas.pixels(cheek, cheek_right, legend)
+        return canvas
+    return mascot.draw_on_grid(size, size, grid(size), line_width(size), crop=True, leave_out=mascot.HAND)
+
+
+def grey(colour):
+    r, g, b = colour
+    level = (r * 30 + g * 59 + b * 11) // 100
+    # Lifted towards white, so the pause mark stands out against the face.
+    level = 96 + level * 150 // 255
+    return (level, level, level)
+
+
+PAUSE_BAR = (46, 58, 118)
+PAUSE_EDGE = (255, 255, 255)
+
+
+def pause_mark(size):
+    """(bars, edge): the two bars in the lower right and the white ring that keeps them
+    apart from the face, as sets of pixels."""
+    bar_w = max(2, round(size * 0.125))
+    bar_h = max(6, round(size * 0.45))
+    gap = max(1, round(size * 0.07))
+    right = size - 1 - max(1, round(size * 0.03))
+    bottom = size - 1 - max(0, round(size * 0.03))
+    bars = set()
+    for x0 in (right - bar_w + 1, right - 2 * bar_w - gap + 1):
+        for y in range(bottom - bar_h + 1, bottom + 1):
+            for x in range(x0, x0 + bar_w):
+                bars.add((x, y))
+    ring = max(1, size // 32)
+    edge = set()
+    for (x, y) in bars:
+        for dy in range(-ring, ring + 1):
+            for dx in range(-ring, ring + 1):
+                p = (x + dx, y + dy)
+                if p not in bars and 0 <= p[0] < size and 0 <= p[1] < size:
+                    edge.add(p)
+    return bars, edge
+
+
+def draw_paused(size):
+    face = draw(size)
+    canvas = Canvas(size, size, mascot.BACKGROUND)
+    for y in range(size):
+        for x in range(size):
+            c = face.get(x, y)
+            if c != mascot.BACKGROUND:
+                canvas.put(x, y, grey(c))
+    bars, edge = pause_mark(size)
+    for x, y in edge:
+        canvas.put(x, y, PAUSE_EDGE)
+    for x, y in bars:
+        canvas.put(x, y, PAUSE_BAR)
+    return canvas

@@ -6,6 +6,7 @@ on top by hand. Every colour comes from the small palette below.
 """
 
 from raster import Canvas, ellipse, polygon, segment_distance
+from scales import scaled
 
 WIDTH, HEIGHT = 99, 128
 
@@ -193,12 +194,17 @@ PARTS = [
 ]
 
 
-def label_at(x, y):
-    """Index of the front-most part covering figure point (x, y), or None."""
+def label_at(x, y, leave_out=()):
+    """Index of the front-most part covering figure point (x, y), or None; parts
+    named in leave_out are not drawn."""
     for index in range(len(PARTS) - 1, -1, -1):
-        if PARTS[index][1](x, y):
+        if PARTS[index][0] not in leave_out and PARTS[index][1](x, y):
             return index
     return None
+
+
+# The raised hand: at icon sizes it would crowd the face.
+HAND = ('sleeve', 'palm', 'finger1', 'finger2', 'finger3', 'finger4')
 
 
 def base_colour(name, x, y):
@@ -231,16 +237,19 @@ def base_colour(name, x, y):
     raise ValueError(name)
 
 
-def draw_figure(width=WIDTH, height=HEIGHT, scale=1.0, left=0.0, top=0.0):
+def draw_figure(width=WIDTH, height=HEIGHT, scale=1.0, left=0.0, top=0.0, line=1,
+                crop=False, leave_out=()):
     """Paints the parts onto a width x height canvas whose pixel (u, v) samples the
     figure at (left + u * scale, top + v * scale); the outline is traced on that
-    grid, so a smaller copy keeps one-pixel lines."""
+    grid, line pixels wide, so every size gets lines of whole pixels. A crop's
+    border is not an edge of the figure: the outline stops only where the figure does."""
     def sample(u, v):
-        return label_at(left + u * scale, top + v * scale)
+        return label_at(left + u * scale, top + v * scale, leave_out)
 
-    # One pixel of margin so that a crop's border is not mistaken for background.
-    labels = {(u, v): sample(u, v) for v in range(-1, height + 1) for u in range(-1, width + 1)}
-    keep_margin = scale != 1.0
+    reach = [(du, dv) for dv in range(-line, line + 1) for du in range(-line, line + 1)
+             if 0 < du * du + dv * dv <= line * line]
+    labels = {(u, v): sample(u, v)
+              for v in range(-line, height + line) for u in range(-line, width + line)}
     canvas = Canvas(width, height, BACKGROUND)
     for v in range(height):
         for u in range(width):
@@ -249,10 +258,10 @@ def draw_figure(width=WIDTH, height=HEIGHT, scale=1.0, left=0.0, top=0.0):
                 continue
             name, _, group = PARTS[index]
             colour = base_colour(name, left + u * scale, top + v * scale)
-            for du, dv in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+            for du, dv in reach:
                 nu, nv = u + du, v + dv
                 on_canvas = 0 <= nu < width and 0 <= nv < height
-                other = labels[(nu, nv)] if on_canvas or keep_margin else None
+                other = labels[(nu, nv)] if on_canvas or crop else None
                 if other is None or (other < index and PARTS[other][2] != group):
                     colour = INK
                     break
@@ -294,12 +303,182 @@ def mirror(art):
     return [line[::-1] for line in art]
 
 
-def draw():
-    canvas = draw_figure()
-    canvas.pixels(LEFT_EYE, (35, 43), LEGEND)
-    canvas.pixels(mirror(LEFT_EYE), (59, 43), LEGEND)
-    canvas.pixels(['s'], (HEAD_X, 59), LEGEND)
-    canvas.pixels(MOUTH_ART, (HEAD_X - 3, 64), LEGEND)
-    canvas.pixels(BLUSH_ART, (62, 57), LEGEND)
-    canvas.pixels(BLUSH_ART, (38, 57), LEGEND)
+# The same features as shapes, for every other size: each is a function of a point
+# in the feature's own cells (cell (c, r) covering c-0.5..c+0.5) and of the size of a
+# pixel there, so that its fine lines stay whole pixels at any scale.
+LASH = polygon([(-0.6, 2.6), (0.6, 1.3), (2.6, -0.5), (9.4, -0.5), (11.5, 0.4), (11.5, 1.5),
+                (10.6, 2.4), (9.6, 3.6), (8.6, 3.4), (8.2, 2.5), (4.4, 2.5), (3.6, 3.4),
+                (2.6, 3.6), (2.4, 2.5), (1.5, 2.4), (0.4, 3.2)])
+EYE_WHITE = ellipse(6.1, 6.0, 4.6, 4.7)
+IRIS_SHAPE = ellipse(6.1, 5.4, 3.7, 4.9)
+IRIS_LOW = ellipse(6.3, 8.3, 2.7, 2.3)
+SHINE = ellipse(4.8, 3.8, 0.95, 0.95)
+GLINT = ellipse(5.3, 8.3, 0.5, 0.5)
+EYE_BOX = (12, 11)
+
+
+def fine_line(px):
+    """The width of a feature's fine line, in the feature's cells: whole pixels,
+    thinner than the outline at the larger scales."""
+    return max(1, round(0.7 / px)) * px
+
+
+def eye_colour(x, y, px):
+    if LASH(x, y):
+        return INK
+    half = fine_line(px) / 2
+    # The lower lid: along the bottom and up the outer corner.
+    if (segment_distance(x, y, 3.8, 10.5 - half, 8.4, 10.5 - half) <= half
+            or segment_distance(x, y, 8.4, 10.5 - half, 10.5 - half, 8.0) <= half):
+        return INK
+    if not EYE_WHITE(x, y) or y < 1.5 or y > 10.5 - 2 * half:
+        return None
+    if SHINE(x, y) or GLINT(x, y):
+        return WHITE
+    if IRIS_SHAPE(x, y):
+        return IRIS_LIGHT if IRIS_LOW(x, y) else IRIS
+    return WHITE
+
+
+MOUTH_BOX = (7, 3)
+
+
+def mouth_colour(x, y, px):
+    line = fine_line(px)
+    top = -0.5 + line
+    if -0.5 <= y < top and -0.5 <= x < 6.5:
+        return INK
+    opening = ellipse(3.0, top, 2.3, 2.0)
+    if y < top or not opening(x, y):
+        return None
+    inner = ellipse(3.0, top, 2.3 - line, 2.0 - line)
+    if not inner(x, y):
+        return INK
+    return BLUSH if ellipse(3.0, top + 1.4, 1.0, 0.8)(x, y) else MOUTH
+
+
+def blush_colour(x, y, px):
+    # Three short strokes slanting up to the right.
+    for i in range(3):
+        if segment_distance(x, y, 2 * i - 0.1, 1.1, 2 * i + 1.1, -0.1) <= 0.42:
+            return BLUSH
+    return None
+
+
+def nose_colour(x, y, px):
+    return SKIN_SHADE if ellipse(0, 0, max(0.55, px / 2), max(0.45, px / 2))(x, y) else None
+
+
+def stamp(canvas, pixel_to_figure, colour_at, origin, box, mirrored=False):
+    """Paints a feature drawn as shapes: each pixel of the canvas whose centre lies
+    in the feature's box takes the colour the shapes give there.
+    pixel_to_figure = (x0, y0, unit): pixel (u, v)'s centre is the figure's point
+    (x0 + (u + 0.5) * unit, y0 + (v + 0.5) * unit)."""
+    x0, y0, unit = pixel_to_figure
+    ox, oy = origin
+    w, h = box
+    first_u, last_u = int((ox - 1 - x0) / unit) - 1, int((ox + w - x0) / unit) + 1
+    first_v, last_v = int((oy - 1 - y0) / unit) - 1, int((oy + h - y0) / unit) + 1
+    for v in range(max(0, first_v), min(canvas.height, last_v + 1)):
+        for u in range(max(0, first_u), min(canvas.width, last_u + 1)):
+            x, y = x0 + (u + 0.5) * unit - ox, y0 + (v + 0.5) * unit - oy
+            if mirrored:
+                x = w - 1 - x
+            if -0.5 <= x < w - 0.5 and -0.5 <= y < h - 0.5:
+                colour = colour_at(x, y, unit)
+                if colour is not None:
+                    canvas.put(u, v, colour)
+
+
+def draw_face(canvas, pixel_to_figure):
+    """The face's features drawn as shapes on any grid."""
+    stamp(canvas, pixel_to_figure, eye_colour, (35, 43), EYE_BOX)
+    stamp(canvas, pixel_to_figure, eye_colour, (59, 43), EYE_BOX, mirrored=True)
+    stamp(canvas, pixel_to_figure, nose_colour, (HEAD_X, 59), (1, 1))
+    stamp(canvas, pixel_to_figure, mouth_colour, (HEAD_X - 3, 64), MOUTH_BOX)
+    stamp(canvas, pixel_to_figure, blush_colour, (62, 57), (6, 2))
+    stamp(canvas, pixel_to_figure, blush_colour, (38, 57), (6, 2))
+
+
+def draw_on_grid(width, height, pixel_to_figure, line, crop=False, leave_out=()):
+    """The figure and its face sampled on a grid: draw_figure's sampling point for
+    pixel (u, v) is its centre."""
+    x0, y0, unit = pixel_to_figure
+    canvas = draw_figure(width, height, unit, x0 + 0.5 * unit, y0 + 0.5 * unit, line=line, crop=crop,
+                         leave_out=leave_out)
+    draw_face(canvas, pixel_to_figure)
     return canvas
+
+
+def line_width(scale):
+    """The outline's width in pixels: one at 100 %, growing with the scale in whole pixels."""
+    return max(1, (scale + 50) // 100)
+
+
+# At 125 % a pixel is still large against the face: its features are drawn by hand
+# there, as at 100 %. (art, top-left pixel) per feature; the right eye is the left
+# one mirrored.
+HAND_DRAWN = {
+    125: {
+        'eye': ([
+            '....kkkkkkkkk..',
+            '..kkkkkkkkkkkkk',
+            'kkkkkkkkkkkkkk.',
+            'k...kkiiiiikkk.',
+            '....kwwiiiiik..',
+            '...wiwwwiiiiiw.',
+            '...wiwwiiiiiiw.',
+            '...wiiiiiiiiiw.',
+            '...wiiiiiillil.',
+            '...wiiilllllil.',
+            '...wiilllllliw.',
+            '...wilwllllik..',
+            '....illllllk...',
+            '.....kkkkkk....',
+        ], (43, 53), (73, 53)),
+        'nose': (['s'], (66, 73)),
+        'mouth': ([
+            'kkkkkkkkk',
+            '.kmmmmmk.',
+            '..kmbmk..',
+            '...kkk...',
+        ], (62, 79)),
+        'cheek': ([
+            '..b..b..',
+            '.b..b..b',
+            'b..b..b.',
+        ], (48, 71), (77, 71)),
+    },
+}
+
+
+def draw_by_hand(canvas, art):
+    eye, left, right = art['eye']
+    canvas.pixels(eye, left, LEGEND)
+    canvas.pixels(mirror(eye), right, LEGEND)
+    canvas.pixels(*art['nose'], LEGEND)
+    canvas.pixels(*art['mouth'], LEGEND)
+    cheek, left, right = art['cheek']
+    canvas.pixels(cheek, left, LEGEND)
+    canvas.pixels(cheek, right, LEGEND)
+
+
+def draw(scale=100):
+    if scale == 100:
+        canvas = draw_figure()
+        canvas.pixels(LEFT_EYE, (35, 43), LEGEND)
+        canvas.pixels(mirror(LEFT_EYE), (59, 43), LEGEND)
+        canvas.pixels(['s'], (HEAD_X, 59), LEGEND)
+        canvas.pixels(MOUTH_ART, (HEAD_X - 3, 64), LEGEND)
+        canvas.pixels(BLUSH_ART, (62, 57), LEGEND)
+        canvas.pixels(BLUSH_ART, (38, 57), LEGEND)
+        return canvas
+    # Pixel centres line up with those of 100 %: pixel u's centre is point (u + 0.5) / k - 0.5.
+    k = scale / 100.0
+    width, height = scaled(WIDTH, scale), scaled(HEIGHT, scale)
+    grid = (-0.5, -0.5, 1 / k)
+    if scale in HAND_DRAWN:
+        canvas = draw_figure(width, height, 1 / k, 0.5 / k - 0.5, 0.5 / k - 0.5, line=line_width(scale))
+        draw_by_hand(canvas, HAND_DRAWN[scale])
+        return canvas
+    return draw_on_grid(width, height, grid, line_width(scale))

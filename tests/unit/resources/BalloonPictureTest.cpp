@@ -20,7 +20,7 @@ class BalloonPicture : public ::testing::Test {
  protected:
   void SetUp() override {
     auto parsed = Bmp::Parse(res::BalloonBmp());
-    ASSERT_TRUE(parsed) << "not an uncompressed 24-bit BMP";
+    ASSERT_TRUE(parsed) << "not a readable BMP file";
     bmp_ = *parsed;
     ASSERT_EQ(bmp_.Width(), 277);
     ASSERT_EQ(bmp_.Height(), 71);

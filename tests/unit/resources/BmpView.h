@@ -22,45 +22,112 @@ inline std::uint32_t Le(std::span<const std::uint8_t> bytes, std::size_t at, int
   return value;
 }
 
-// An uncompressed 24-bit BMP, bottom-up as Windows writes it.
+// A BMP file as the generator writes them: bottom-up rows, either 24-bit
+// uncompressed or 16 colours from a palette, uncompressed or RLE4. Decoded here
+// from the bytes alone, apart from the class library's reader.
 class Bmp {
  public:
   static std::optional<Bmp> Parse(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return std::nullopt;
     Bmp bmp;
-    bmp.bytes_ = bytes;
-    bmp.data_ = Le(bytes, 10, 4);
-    bmp.header_ = Le(bytes, 14, 4);
+    const std::uint32_t data = Le(bytes, 10, 4);
+    const std::uint32_t header = Le(bytes, 14, 4);
     bmp.width_ = static_cast<std::int32_t>(Le(bytes, 18, 4));
     bmp.height_ = static_cast<std::int32_t>(Le(bytes, 22, 4));
     bmp.bits_ = static_cast<int>(Le(bytes, 28, 2));
     bmp.compression_ = Le(bytes, 30, 4);
-    if (bmp.header_ != 40 || bmp.bits_ != 24 || bmp.compression_ != 0 || bmp.width_ <= 0 ||
-        bmp.height_ <= 0)
-      return std::nullopt;
-    bmp.stride_ = (static_cast<std::size_t>(bmp.width_) * 3 + 3) / 4 * 4;
-    if (bmp.data_ + bmp.stride_ * static_cast<std::size_t>(bmp.height_) > bytes.size())
-      return std::nullopt;
+    if (header != 40 || bmp.width_ <= 0 || bmp.height_ <= 0 || data > bytes.size()) return std::nullopt;
+    bmp.pixels_.assign(static_cast<std::size_t>(bmp.width_) * static_cast<std::size_t>(bmp.height_), kOutside);
+    if (bmp.bits_ == 24 && bmp.compression_ == 0) {
+      const std::size_t stride = (static_cast<std::size_t>(bmp.width_) * 3 + 3) / 4 * 4;
+      if (data + stride * static_cast<std::size_t>(bmp.height_) > bytes.size()) return std::nullopt;
+      for (int y = 0; y < bmp.height_; ++y)
+        for (int x = 0; x < bmp.width_; ++x) {
+          const std::size_t at = data + stride * static_cast<std::size_t>(bmp.height_ - 1 - y) +
+                                 static_cast<std::size_t>(x) * 3;
+          bmp.Set(x, y, Rgb(bytes[at + 2], bytes[at + 1], bytes[at]));
+        }
+      return bmp;
+    }
+    if (bmp.bits_ != 4) return std::nullopt;
+    const std::uint32_t used = Le(bytes, 46, 4) == 0 ? 16 : Le(bytes, 46, 4);
+    if (used > 16 || 54 + used * 4 > data) return std::nullopt;
+    for (std::uint32_t i = 0; i < used; ++i)
+      bmp.palette_.push_back(Rgb(bytes[54 + i * 4 + 2], bytes[54 + i * 4 + 1], bytes[54 + i * 4]));
+    const bool ok = bmp.compression_ == 0 ? bmp.Read4(bytes, data) : bmp.compression_ == 2 && bmp.ReadRle4(bytes, data);
+    if (!ok) return std::nullopt;
     return bmp;
   }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
+  int BitsPerPixel() const { return bits_; }
+  std::uint32_t Compression() const { return compression_; }
+  const std::vector<std::uint32_t>& Palette() const { return palette_; }
 
   // 0x00BBGGRR, or kOutside beyond the picture.
   std::uint32_t Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return kOutside;
-    const std::size_t at = data_ + stride_ * static_cast<std::size_t>(height_ - 1 - y) +
-                           static_cast<std::size_t>(x) * 3;
-    return Rgb(bytes_[at + 2], bytes_[at + 1], bytes_[at]);
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
   }
 
  private:
-  std::span<const std::uint8_t> bytes_;
-  std::uint32_t data_ = 0, header_ = 0, compression_ = 0;
+  void Set(int x, int y, std::uint32_t colour) {
+    pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)] = colour;
+  }
+  bool SetIndex(int x, int row, unsigned index) {  // row counted from the bottom
+    if (index >= palette_.size() || x >= width_ || row >= height_) return false;
+    Set(x, height_ - 1 - row, palette_[index]);
+    return true;
+  }
+
+  bool Read4(std::span<const std::uint8_t> bytes, std::size_t data) {
+    const std::size_t stride = (static_cast<std::size_t>(width_) + 7) / 8 * 4;
+    if (data + stride * static_cast<std::size_t>(height_) > bytes.size()) return false;
+    for (int row = 0; row < height_; ++row)
+      for (int x = 0; x < width_; ++x) {
+        const std::uint8_t pair = bytes[data + stride * static_cast<std::size_t>(row) + static_cast<std::size_t>(x) / 2];
+        if (!SetIndex(x, row, x % 2 ? pair & 15u : pair >> 4u)) return false;
+      }
+    return true;
+  }
+
+  // Runs (count, two alternating indices) and escapes: 0 end of line, 1 end of
+  // picture, 2 delta, n >= 3 that many packed indices padded to a word.
+  bool ReadRle4(std::span<const std::uint8_t> bytes, std::size_t at) {
+    int x = 0, row = 0;
+    while (at + 2 <= bytes.size()) {
+      const unsigned count = bytes[at], value = bytes[at + 1];
+      at += 2;
+      if (count > 0) {
+        for (unsigned i = 0; i < count; ++i)
+          if (!SetIndex(x++, row, i % 2 ? value & 15u : value >> 4u)) return false;
+      } else if (value == 0) {
+        x = 0;
+        ++row;
+      } else if (value == 1) {
+        return true;
+      } else if (value == 2) {
+        if (at + 2 > bytes.size()) return false;
+        x += bytes[at];
+        row += bytes[at + 1];
+        at += 2;
+      } else {
+        const std::size_t size = (value + 3) / 4 * 2;
+        if (at + size > bytes.size()) return false;
+        for (unsigned i = 0; i < value; ++i)
+          if (!SetIndex(x++, row, i % 2 ? bytes[at + i / 2] & 15u : bytes[at + i / 2] >> 4u)) return false;
+        at += size;
+      }
+    }
+    return false;
+  }
+
+  std::uint32_t compression_ = 0;
   std::int32_t width_ = 0, height_ = 0;
   int bits_ = 0;
-  std::size_t stride_ = 0;
+  std::vector<std::uint32_t> palette_;
+  std::vector<std::uint32_t> pixels_;
 };
 
 struct Span {

@@ -22,7 +22,8 @@ TEST(Embedding, HoldsEachFileExactly) {
                                 {"balloon.bmp", res::BalloonBmp},
                                 {"about.bmp", res::AboutBmp},
                                 {"assent.bmp", res::AssentBmp},
-                                {"Vennik.ico", res::ProgramIco}};
+                                {"Vennik.ico", res::ProgramIco},
+                                {"VennikPaused.ico", res::PausedIco}};
   for (const auto& f : files) {
     SCOPED_TRACE(f.file);
     std::ifstream in(std::string(VENNIK_RESOURCES_DIR) + "/" + f.file, std::ios::binary);
@@ -32,6 +33,27 @@ TEST(Embedding, HoldsEachFileExactly) {
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(std::equal(actual.begin(), actual.end(), expected.begin(), expected.end()));
   }
+}
+
+// Every other scale's pictures come from their files under scales/.
+TEST(Embedding, HoldsEveryScalesPicturesExactly) {
+    const std::pair<res::Picture, const char*> pictures[] = {{res::Picture::Mascot, "mascot.bmp"},
+                                                             {res::Picture::Balloon, "balloon.bmp"},
+                                                             {res::Picture::About, "about.bmp"},
+                                                             {res::Picture::Assent, "assent.bmp"}};
+    for (int scale : res::kScales) {
+        for (const auto& [picture, file] : pictures) {
+            const std::string path = std::string(VENNIK_RESOURCES_DIR) +
+                                     (scale == 100 ? "" : "/scales/" + std::to_string(scale)) + "/" + file;
+            SCOPED_TRACE(path);
+            std::ifstream in(path, std::ios::binary);
+            ASSERT_TRUE(in);
+            const std::vector<std::uint8_t> expected{std::istreambuf_iterator<char>(in), {}};
+            const auto actual = res::PictureBmp(picture, scale);
+            ASSERT_FALSE(expected.empty());
+            EXPECT_TRUE(std::equal(actual.begin(), actual.end(), expected.begin(), expected.end()));
+        }
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class MascotPicture : public ::testing::Test {
  protected:
   void SetUp() override {
     auto parsed = Bmp::Parse(res::MascotBmp());
-    ASSERT_TRUE(parsed) << "not an uncompressed 24-bit BMP";
+    ASSERT_TRUE(parsed) << "not a readable BMP file";
     bmp_ = *parsed;
   }
   bool IsFigure(int x, int y) const { return bmp_.Pixel(x, y) != kBackground; }

@@ -34,7 +34,7 @@ class TextPicture : public ::testing::TestWithParam<TextPictureCase> {};
 TEST_P(TextPicture, IsWhiteBackedAndFitsTheBalloonInterior) {
   const auto& c = GetParam();
   auto bmp = Bmp::Parse(c.bytes());
-  ASSERT_TRUE(bmp) << "not an uncompressed 24-bit BMP";
+  ASSERT_TRUE(bmp) << "not a readable BMP file";
   EXPECT_EQ(bmp->Width(), c.width);
   EXPECT_EQ(bmp->Height(), c.height);
   EXPECT_EQ(bmp->Pixel(0, 0), kWhite);
