@@ -1,6 +1,8 @@
 // Placement.cpp
 #include "app/Placement.h"
 
+#include "app/DisplayScale.h"
+
 #include <cstdint>
 
 namespace {
@@ -13,13 +15,13 @@ int Minus(int a, int b) {
 }  // namespace
 
 plat::Point MascotPlacement(bool barFound, TkqsBarPosition position, int barWidth, int barHeight,
-                            int screenWidth, int screenHeight) {
+                            int screenWidth, int screenHeight, int scale) {
     int countedHeight = 0;
     int countedWidth = 0;
     if (barFound) {
         if (position == abeBottom) countedHeight = barHeight;
         if (position == abeRight) countedWidth = barWidth;
     }
-    return {Minus(Minus(screenWidth, countedWidth), kMascotPictureWidth),
-            Minus(Minus(screenHeight, countedHeight), kMascotPictureHeight)};
+    return {Minus(Minus(screenWidth, countedWidth), ScaleMeasure(kMascotPictureWidth, scale)),
+            Minus(Minus(screenHeight, countedHeight), ScaleMeasure(kMascotPictureHeight, scale))};
 }

@@ -2,7 +2,10 @@
 // its refusal of the window-menu close, and its placement.
 #include "app/Unit1.h"
 
+#include "app/DisplayScale.h"
 #include "app/Placement.h"
+#include "app/TrayIcon.h"
+#include "app/Unit2.h"
 #include "app/settings/SettingsFile.h"
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
@@ -32,16 +35,25 @@ void SetProgramIcon(vcl::TIcon& icon) {
 
 TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner), settings_(std::make_unique<SettingsFile>()) {
     BindMessage(plat::kWmSysCommand, [this](vcl::TMessage& Message) { WMSysCommand(Message); });
+    BindMessage(plat::kWmDpiChanged, [this](vcl::TMessage& Message) { WMDpiChanged(Message); });
+    BindMessage(plat::kWmDisplayChange, [this](vcl::TMessage& Message) { WMDisplayOrSettingChange(Message); });
+    BindMessage(plat::kWmSettingChange, [this](vcl::TMessage& Message) { WMDisplayOrSettingChange(Message); });
 }
 
 TForm1::~TForm1() = default;
 
+int TForm1::Px(int value) const { return ScaleMeasure(value, FScale); }
+
 void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
+    // The windows are made at the taskbar's scale from the start, so that only
+    // that scale's pictures are ever decoded.
+    FDpi = TaskbarDpi();
+    FScale = res::ScaleForDpi(FDpi);
     SetBounds(192, 99, Width(), Height());
     SetBorderStyle(vcl::bsNone);
     SetCaption("Vennik");
-    SetClientWidth(120);
-    SetClientHeight(128);
+    SetClientWidth(Px(120));
+    SetClientHeight(Px(128));
     SetColor(vcl::clBtnFace);
     vcl::TFont& font = *Font();
     font.Charset = vcl::SHIFTJIS_CHARSET;
@@ -56,9 +68,9 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
 
     FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
     FormRgn1->SetParent(this);
-    FormRgn1->SetBounds(0, 0, 120, 128);
+    FormRgn1->SetBounds(0, 0, Px(120), Px(128));
     FormRgn1->SetAlign(vcl::alClient);
-    const auto mascot = res::MascotBmp();
+    const auto mascot = res::PictureBmp(res::Picture::Mascot, FScale);
     FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
     FormRgn1->SetTransparentColor(kStoredTransparentColor);
 
@@ -77,9 +89,7 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     TaskTray1 = Reader.Create<TTaskTray>("TaskTray1");
     // The menu comes later in the definition.
     Reader.AddFixUp([this] { TaskTray1->SetPopupMenuR(PopupMenu1); });
-    vcl::TIcon trayIcon;
-    SetProgramIcon(trayIcon);
-    TaskTray1->SetIcon(&trayIcon);
+    ShowTrayIcon(*TaskTray1, res::ProgramIco(), FDpi);
     TaskTray1->SetIconID(1);
     TaskTray1->SetRegistered(true);
 
@@ -101,12 +111,52 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
 void TForm1::FormCreate(vcl::TObject* Sender) {
     // The application window carries the taskbar button; hidden, there is none.
     plat::ShowWindow(vcl::Application->Handle(), plat::kSwHide);
-    FormRgn1->SetTransparentColor(static_cast<vcl::TColor>(FormRgn1->Picture()->Bitmap()->Canvas()->Pixels(0, 0)));
-    FormRgn1->BuildRegion();
-    FormRgn1->ApplyRegion();
+    ShapeMascot();
     kqsTaskBarInfo1BarChange(Sender);
     SetVisible(false);
     Timer1->SetInterval(kWatchInterval);
+}
+
+void TForm1::ShapeMascot() {
+    FormRgn1->SetTransparentColor(static_cast<vcl::TColor>(FormRgn1->Picture()->Bitmap()->Canvas()->Pixels(0, 0)));
+    FormRgn1->BuildRegion();
+    FormRgn1->ApplyRegion();
+}
+
+void TForm1::LoadMascot() {
+    const auto mascot = res::PictureBmp(res::Picture::Mascot, FScale);
+    FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
+    SetClientWidth(Px(120));
+    SetClientHeight(Px(128));
+    FormRgn1->SetBounds(0, 0, Px(120), Px(128));
+}
+
+void TForm1::TakeDpi(int dpi) {
+    if (dpi <= 0) return;
+    const int before = FDpi;
+    FDpi = dpi;
+    const int scale = res::ScaleForDpi(dpi);
+    if (scale != FScale) {
+        FScale = scale;
+        LoadMascot();
+        ShapeMascot();
+        if (Form2 != nullptr) Form2->ScaleTo(scale);
+        kqsTaskBarInfo1BarChange(this);
+        if (Form2 != nullptr && Form2->Visible()) Form2->PlaceBeside(Left(), Top());
+    }
+    if (TrayIconSize(dpi) != TrayIconSize(before)) ShowTrayIcon(*TaskTray1, res::ProgramIco(), dpi);
+}
+
+void TForm1::WMDpiChanged(vcl::TMessage& Message) {
+    // Both words carry the new DPI; the suggested rectangle is not taken: the
+    // mascot's place follows the taskbar, not the old place scaled.
+    TakeDpi(static_cast<int>(plat::LoWord(Message.WParam)));
+    Message.Result = 0;
+}
+
+void TForm1::WMDisplayOrSettingChange(vcl::TMessage& Message) {
+    TakeDpi(TaskbarDpi());
+    DefaultHandling(Message);
 }
 
 void TForm1::FormShow(vcl::TObject* Sender) {
@@ -129,7 +179,7 @@ void TForm1::kqsTaskBarInfo1BarChange(vcl::TObject* Sender) {
     (void)Sender;
     const plat::Point at =
         MascotPlacement(kqsTaskBarInfo1->BarFound(), kqsTaskBarInfo1->BarPosition(), kqsTaskBarInfo1->BarWidth(),
-                        kqsTaskBarInfo1->BarHeight(), vcl::Screen->Width(), vcl::Screen->Height());
+                        kqsTaskBarInfo1->BarHeight(), vcl::Screen->Width(), vcl::Screen->Height(), FScale);
     // Two moves, as the window has always been placed: first across, then down.
     SetLeft(at.x);
     SetTop(at.y);

@@ -50,6 +50,15 @@ public:
     // Handles pending messages until more than Milliseconds have passed.
     void Wait(std::uint32_t Milliseconds);
 
+    // The DPI of the taskbar's monitor as last read, and the drawn scale (in
+    // percent) the windows take for it.
+    int Dpi() const { return FDpi; }
+    int Scale() const { return FScale; }
+    // The taskbar monitor's DPI is now `dpi`: where the drawn scale changes,
+    // both windows take its drawing, size and region and the mascot is placed
+    // again; where the icon size changes, the tray icon is sent again.
+    void TakeDpi(int dpi);
+
     // The settings file the watcher follows (Watcher.cpp).
     SettingsFile& Settings() { return *settings_; }
 
@@ -58,7 +67,17 @@ protected:
 
 private:
     void WMSysCommand(vcl::TMessage& Message);
+    void WMDpiChanged(vcl::TMessage& Message);
+    void WMDisplayOrSettingChange(vcl::TMessage& Message);
     void SearchForeground();
+    // The pixel measure of 96 DPI at the drawn scale.
+    int Px(int value) const;
+    // The mascot's picture and window size at FScale; its region from that picture.
+    void LoadMascot();
+    void ShapeMascot();
+
+    int FDpi = plat::kDefaultDpi;
+    int FScale = 100;
 
     std::unique_ptr<SettingsFile> settings_;
 };

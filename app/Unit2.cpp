@@ -1,6 +1,9 @@
 // Unit2.cpp: the balloon's definition, its shaping and its placement rule.
 #include "app/Unit2.h"
 
+#include "app/DisplayScale.h"
+#include "app/Unit1.h"
+
 #include <cstdint>
 #include <span>
 
@@ -25,12 +28,16 @@ constexpr int kPictureTop = 10;
 
 }  // namespace
 
+int TForm2::Px(int value) const { return ScaleMeasure(value, FScale); }
+
 void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
+    // The mascot window, made first, has read the scale.
+    FScale = Form1 != nullptr ? Form1->Scale() : 100;
     SetBounds(327, 192, Width(), Height());
     SetBorderStyle(vcl::bsNone);
     SetCaption("Zovovuru");
-    SetClientWidth(277);
-    SetClientHeight(71);
+    SetClientWidth(Px(277));
+    SetClientHeight(Px(71));
     SetColor(vcl::clBtnFace);
     vcl::TFont& font = *Font();
     font.Charset = vcl::SHIFTJIS_CHARSET;
@@ -45,40 +52,67 @@ void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
 
     FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
     FormRgn1->SetParent(this);
-    FormRgn1->SetBounds(0, 0, 277, 71);
+    FormRgn1->SetBounds(0, 0, Px(277), Px(71));
     FormRgn1->SetAlign(vcl::alClient);
-    LoadPicture(*FormRgn1, res::BalloonBmp());
+    LoadPicture(*FormRgn1, res::PictureBmp(res::Picture::Balloon, FScale));
 
     Image1 = Reader.Create<vcl::TImage>("Image1");
     Image1->SetParent(this);
-    Image1->SetBounds(24, 8, 180, 51);
+    Image1->SetBounds(Px(24), Px(8), Px(180), Px(51));
     Image1->SetAutoSize(true);
-    LoadPicture(*Image1, res::AboutBmp());
+    LoadPicture(*Image1, res::PictureBmp(res::Picture::About, FScale));
     Image1->SetVisible(false);
 
     Image2 = Reader.Create<vcl::TImage>("Image2");
     Image2->SetParent(this);
-    Image2->SetBounds(168, 24, 101, 31);
+    Image2->SetBounds(Px(168), Px(24), Px(101), Px(31));
     Image2->SetAutoSize(true);
-    LoadPicture(*Image2, res::AssentBmp());
+    LoadPicture(*Image2, res::PictureBmp(res::Picture::Assent, FScale));
     Image2->SetVisible(false);
 }
 
-void TForm2::FormCreate(vcl::TObject* Sender) {
-    (void)Sender;
+void TForm2::LoadPictures() {
+    LoadPicture(*FormRgn1, res::PictureBmp(res::Picture::Balloon, FScale));
+    LoadPicture(*Image1, res::PictureBmp(res::Picture::About, FScale));
+    LoadPicture(*Image2, res::PictureBmp(res::Picture::Assent, FScale));
+}
+
+void TForm2::Shape() {
     FormRgn1->SetTransparentColor(static_cast<vcl::TColor>(FormRgn1->Picture()->Bitmap()->Canvas()->Pixels(0, 0)));
     FormRgn1->BuildRegion();
     FormRgn1->ApplyRegion();
 }
 
+void TForm2::ScaleTo(int scale) {
+    if (scale == FScale) return;
+    FScale = scale;
+    LoadPictures();
+    SetClientWidth(Px(277));
+    SetClientHeight(Px(71));
+    FormRgn1->SetBounds(0, 0, Px(277), Px(71));
+    Shape();
+    for (vcl::TImage* picture : {Image1, Image2}) {
+        if (picture->Visible()) ShowPicture(picture);
+    }
+}
+
+void TForm2::FormCreate(vcl::TObject* Sender) {
+    (void)Sender;
+    Shape();
+}
+
+void TForm2::PlaceBeside(int mascotLeft, int mascotTop) {
+    SetLeft(mascotLeft + Px(kBalloonOffsetX));
+    SetTop(mascotTop + Px(kBalloonOffsetY));
+}
+
 void TForm2::ShowBalloon(int mascotLeft, int mascotTop) {
-    SetLeft(mascotLeft + kBalloonOffsetX);
-    SetTop(mascotTop + kBalloonOffsetY);
+    PlaceBeside(mascotLeft, mascotTop);
     Show();
 }
 
 void TForm2::ShowPicture(vcl::TImage* Picture) {
-    Picture->SetLeft(kPictureLeft);
-    Picture->SetTop(kPictureTop);
+    Picture->SetLeft(Px(kPictureLeft));
+    Picture->SetTop(Px(kPictureTop));
     Picture->SetVisible(true);
 }

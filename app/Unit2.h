@@ -20,6 +20,12 @@ public:
     // Shows the balloon to the left of a mascot window standing at (left, top),
     // in front of everything; a fixed offset, not kept inside the screen.
     void ShowBalloon(int mascotLeft, int mascotTop);
+    // Moves the balloon to its place beside the mascot window, shown or not.
+    void PlaceBeside(int mascotLeft, int mascotTop);
+    // Takes the drawing, size and region of another drawn scale (percent);
+    // the same scale changes nothing.
+    void ScaleTo(int scale);
+    int Scale() const { return FScale; }
     // Shows one of the two pictures at the balloon's picture position.
     void ShowPicture(vcl::TImage* Picture);
     // Hides the balloon (Form2 is not the main form, so closing hides it).
@@ -27,6 +33,13 @@ public:
 
 protected:
     void ReadDefinition(vcl::TFormReader& Reader) override;
+
+private:
+    int Px(int value) const;
+    void LoadPictures();
+    void Shape();
+
+    int FScale = 100;
 };
 
 extern TForm2* Form2;
