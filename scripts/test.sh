@@ -21,7 +21,9 @@ failed=0 total_passed=0 total_failed=0
 t_start=$SECONDS
 
 # Whatever happens, the x86_64 tree's Wine harness goes down with this script.
-trap '"$VENNIK_ROOT/scripts/wine-harness" down --build "$BUILD/x86_64" >/dev/null 2>&1' EXIT
+trap 'for dpi in "" 144 192; do
+  "$VENNIK_ROOT/scripts/wine-harness" down --build "$BUILD/x86_64" ${dpi:+--dpi $dpi} >/dev/null 2>&1
+done' EXIT
 
 step() { # step TREE WHAT command...: runs a step, logs it, records a failure
   local tree=$1 what=$2; shift 2
@@ -70,6 +72,9 @@ run_tier native 'unit|contract|soak' -j "$JOBS"
 run_tier i686 'package'
 # One prefix per test run: the fixture `wine` makes it afresh and brings the desktop up.
 "$VENNIK_ROOT/scripts/wine-harness" reset --build "$BUILD/x86_64" >/dev/null 2>&1
+for dpi in 144 192; do
+  "$VENNIK_ROOT/scripts/wine-harness" reset --build "$BUILD/x86_64" --dpi "$dpi" >/dev/null 2>&1
+done
 # The Windows programs share one desktop, so they run one at a time.
 run_tier x86_64 'package|contract|e2e' -j 1
 

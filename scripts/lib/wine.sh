@@ -7,6 +7,9 @@
 #   B/wine-harness/state     DISPLAY, Xvfb and keeper pids while the harness is up
 #   B/wine-harness/lock      serialises up, down and self-contained runs
 #   B/wine-harness/*.log     Xvfb's and the keeper's output
+# With VENNIK_WINE_DPI=N (another display scale: Wine reads LogPixels once per process,
+# so a DPI is a prefix of its own), the same under B/wine-prefix-dpiN/ and
+# B/wine-harness-dpiN/, the prefix made with LogPixels N.
 #
 # Every process started here closes fd 9 (the lock) so that none outlives the lock holder
 # holding it.
@@ -36,9 +39,10 @@ vennik_wine_build() {
 # Sets the harness paths and the Wine environment for build tree $1.
 vennik_wine_init() {
   VENNIK_WINE_B=$(cd "$1" 2>/dev/null && pwd || echo "$1")
-  VENNIK_WINE_H=$VENNIK_WINE_B/wine-harness
+  local variant=${VENNIK_WINE_DPI:+-dpi$VENNIK_WINE_DPI}
+  VENNIK_WINE_H=$VENNIK_WINE_B/wine-harness$variant
   mkdir -p "$VENNIK_WINE_H"
-  export WINEPREFIX=$VENNIK_WINE_B/wine-prefix
+  export WINEPREFIX=$VENNIK_WINE_B/wine-prefix$variant
   export WINEARCH=win64
   # The loader itself, not the `wine` launcher: the launcher looks for a 32-bit loader first.
   export WINELOADER=$VENNIK_WINE_LOADER
@@ -75,6 +79,9 @@ vennik_wine_prefix() {
       "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
       "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$VENNIK_SCREEN" /f &&
       "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f &&
+      if [[ -n ${VENNIK_WINE_DPI:-} ]]; then
+        "$WINELOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VENNIK_WINE_DPI" /f
+      fi &&
       "$WINESERVER" -w
   ) >"$VENNIK_WINE_H/prefix.log" 2>&1 9>&- </dev/null || {
     cat "$VENNIK_WINE_H/prefix.log" >&2

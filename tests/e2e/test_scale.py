@@ -1,0 +1,116 @@
+"""Vennik at the display scale of this prefix (LogPixels 96, 144 or 192): it answers a
+message box; the mascot and balloon windows have the sizes of the issue's table and stand
+where the taskbar puts them; on the screen each shows its picture drawn for that scale
+pixel for pixel, cut to its figure, with no colour the pictures do not hold (Wine never
+stretches a window); the notification area shows the icon's image drawn for its size."""
+
+import unittest
+
+import vennik
+from scaled import DPI, EXPECTED, Picture, find_image, icon_image, picture_path, scale_for
+from vennik import Desktop, Vennik, describe_mismatches, picture_match, start_dialog, timed_screenshots
+
+SHOWN = 0.98  # share of a picture's figure pixels on screen that counts as shown
+
+
+def size_of(rect):
+    return rect[2] - rect[0], rect[3] - rect[1]
+
+
+class AtThisScale(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.expected = EXPECTED[DPI]
+        cls.scale = scale_for(DPI)
+        cls.mascot_picture = Picture(picture_path("mascot", cls.scale))
+        cls.balloon_picture = Picture(picture_path("balloon", cls.scale))
+        cls.assent_picture = Picture(picture_path("assent", cls.scale))
+        cls.desk = Desktop()
+        cls.vennik = Vennik(cls.desk, f"scale{DPI}")
+        cls.addClassCleanup(cls.vennik.stop)
+
+    def window_pixels(self, shot, origin, size, picture, reference, btnface):
+        """The window's pixels on the screen that differ from what its picture and region
+        give: the figure in the picture's colours, the control's colour right of and below
+        the picture, and the screen behind where the background is cut away (row 0 and
+        column 0 are never in the region)."""
+        background = picture.pixel(0, 0)
+        wrong = []
+        for y in range(size[1]):
+            for x in range(size[0]):
+                sx, sy = origin[0] + x, origin[1] + y
+                if not (0 <= sx < shot.width and 0 <= sy < shot.height):
+                    continue
+                if x >= picture.width or y >= picture.height:
+                    want = btnface if x >= 1 and y >= 1 else reference.pixel(sx, sy)
+                else:
+                    colour = picture.pixel(x, y)
+                    inside = x >= 1 and y >= 1 and colour != background
+                    want = colour if inside else reference.pixel(sx, sy)
+                got = shot.pixel(sx, sy)
+                if got != want:
+                    wrong.append(((x, y), got, want))
+        return wrong
+
+    def test_the_windows_pictures_and_icon_at_this_dpi(self):
+        e = self.expected
+        print(f"\nLogPixels {DPI}: drawn scale {self.scale} %, expected {e}")
+        mascot, balloon = self.vennik.mascot(), self.vennik.balloon()
+        self.assertEqual(size_of(mascot["rect"]), e["mascot"])
+        self.assertEqual(size_of(balloon["rect"]), e["balloon"])
+        screen = self.desk.screen()
+        bar = self.desk.probe("taskbarpos")[0]["rc"]
+        bar_h = bar[3] - bar[1] if bar[1] > 0 else 0
+        origin = (screen["cx"] - e["corner"][0], screen["cy"] - bar_h - e["corner"][1])
+        btnface = vennik.rgb(screen["btnface"])
+
+        # The icon: the image drawn for the small-icon size of this DPI, unscaled.
+        reference = self.desk.screenshot(f"scale{DPI}-reference")
+        tray = screen["tray"]["rect"]
+        image = icon_image(vennik.RESOURCES / "Vennik.ico", e["icon"])
+        self.assertIsNotNone(image, f"Vennik.ico has no {e['icon']}-pixel image")
+        at = find_image(reference, (tray[0], tray[1], tray[2] - tray[0], tray[3] - tray[1]), image)
+        self.assertIsNotNone(at, f"the notification area shows no {e['icon']}-pixel image of Vennik.ico")
+        print(f"the {e['icon']}-pixel icon shows at {at}")
+
+        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", f"e2e scale {DPI}", name=f"scale{DPI}-box")
+        self.addCleanup(box.stop)
+        box.wait_event("shown", timeout=20)
+        bx, by = origin[0] + e["offset"][0], origin[1] + e["offset"][1]
+        px, py = bx + e["picture_at"][0], by + e["picture_at"][1]
+        mascot_bg = self.mascot_picture.pixel(0, 0)
+        shot, _ = timed_screenshots(
+            self.desk, f"scale{DPI}-assent",
+            lambda s: picture_match(s, origin, self.mascot_picture, mascot_bg) >= SHOWN
+            and picture_match(s, (px, py), self.assent_picture) >= SHOWN, timeout=5)
+        self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
+        self.assertEqual(self.vennik.mascot()["rect"][:2], list(origin))
+        self.assertEqual(self.vennik.balloon()["rect"][:2], [bx, by])
+        # The corner the README's screenshot shows, as much larger as the scale is.
+        w, h = min(640 * DPI // 96, screen["cx"]), 240 * DPI // 96
+        shot.save_crop(self.desk.out / f"scale{DPI}.png", screen["cx"] - w, screen["cy"] - h, w, h)
+
+        for name, where, size, picture in [("mascot", origin, e["mascot"], self.mascot_picture),
+                                           ("balloon", (bx, by), e["balloon"], self.balloon_picture)]:
+            with self.subTest(window=name):
+                wrong = self.window_pixels(shot, where, size, picture, reference, btnface)
+                if name == "balloon":  # the assent picture stands on the balloon
+                    aw, ah = self.assent_picture.width, self.assent_picture.height
+                    ax, ay = e["picture_at"]
+                    wrong = [w for w in wrong if not (ax <= w[0][0] < ax + aw and ay <= w[0][1] < ay + ah)]
+                self.assertEqual(len(wrong), 0, describe_mismatches(wrong))
+                colours = {shot.pixel(where[0] + x, where[1] + y)
+                           for y in range(size[1]) for x in range(size[0])
+                           if where[0] + x < shot.width and where[1] + y < shot.height}
+                foreign = colours - picture.palette - self.assent_picture.palette - {btnface} - {
+                    reference.pixel(where[0] + x, where[1] + y) for y in range(size[1]) for x in range(size[0])
+                    if where[0] + x < shot.width and where[1] + y < shot.height}
+                self.assertEqual(foreign, set(), "colours no picture holds")
+        wrong = [((x, y), shot.pixel(px + x, py + y), self.assent_picture.pixel(x, y))
+                 for y in range(self.assent_picture.height) for x in range(self.assent_picture.width)
+                 if shot.pixel(px + x, py + y) != self.assent_picture.pixel(x, y)]
+        self.assertEqual(len(wrong), 0, describe_mismatches(wrong))
+
+
+if __name__ == "__main__":
+    unittest.main()
