@@ -4,6 +4,7 @@ where the taskbar puts them; on the screen each shows its picture drawn for that
 pixel for pixel, cut to its figure, with no colour the pictures do not hold (Wine never
 stretches a window); the notification area shows the icon's image drawn for its size."""
 
+import os
 import unittest
 
 import vennik
@@ -86,9 +87,13 @@ class AtThisScale(unittest.TestCase):
         self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
         self.assertEqual(self.vennik.mascot()["rect"][:2], list(origin))
         self.assertEqual(self.vennik.balloon()["rect"][:2], [bx, by])
-        # The corner the README's screenshot shows, as much larger as the scale is.
+        # The corner the README's screenshot shows, as much larger as the scale is; the
+        # README shows the 150 % one beside it (a tracked file: VENNIK_UPDATE_DOCS=1).
         w, h = min(640 * DPI // 96, screen["cx"]), 240 * DPI // 96
-        shot.save_crop(self.desk.out / f"scale{DPI}.png", screen["cx"] - w, screen["cy"] - h, w, h)
+        crop = (screen["cx"] - w, screen["cy"] - h, w, h)
+        shot.save_crop(self.desk.out / f"scale{DPI}.png", *crop)
+        if DPI == 144 and os.environ.get("VENNIK_UPDATE_DOCS") == "1":
+            shot.save_crop(vennik.DOCS / "screenshot-150.png", *crop)
 
         for name, where, size, picture in [("mascot", origin, e["mascot"], self.mascot_picture),
                                            ("balloon", (bx, by), e["balloon"], self.balloon_picture)]:
