@@ -75,11 +75,13 @@ def rgba(canvas):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     args = sys.argv[1:]
-    preview = None
-    if '--preview' in args:
-        at = args.index('--preview')
-        preview = args[at + 1]
-        del args[at:at + 2]
+    options = {}
+    for option in ('--preview',):
+        if option in args:
+            at = args.index(option)
+            options[option] = args[at + 1]
+            del args[at:at + 2]
+    preview = options.get('--preview')
     out_dir = args[0] if args else os.path.join(here, '..', '..', 'resources')
 
     total = 0

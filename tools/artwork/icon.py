@@ -3,8 +3,8 @@
 The figure's parts (all but the raised hand, which would crowd the face) are
 sampled on each size's own grid, so the outline stays whole pixels wide; below 36
 pixels the eyes, mouth and cheeks are drawn by hand for that size, from 36 up they
-are the face's shapes. At 16 pixels the whole face is drawn by hand: sampled, the
-side locks are all outline. The background becomes transparent. The paused icon is
+are the face's shapes. At 16, 20 and 24 pixels the whole face is drawn by hand:
+sampled, the side locks are all outline there. The background becomes transparent. The paused icon is
 the same face in greys with a pause mark: two bars.
 """
 
@@ -20,6 +20,13 @@ CROP_LEFT, CROP_TOP, CROP_SIDE = 14.325, 1.325, 75.2
 # Hand-drawn features per size: (left eye, its origin, right eye's origin,
 # mouth, its origin, cheek, left cheek's origin, right cheek's origin).
 HAND = {
+    28: (['kkkkk',
+          '.kwii',
+          '.iiwi',
+          '.illi',
+          '..kk.'], (7, 15), (16, 15),
+         ['kmk', '.k.'], (12, 22),
+         ['b.b'], (7, 20), (18, 20)),
     32: (['kkkkk',
           '.kwii',
           '.iiwi',
@@ -50,6 +57,54 @@ WHOLE = {
         ' khh...kk...hhk ',
         ' kHhk......khHk ',
         ' kHHhkkkkkkhHHk ',
+    ],
+    20: [
+        '         kk         ',
+        '       kkhLkk       ',
+        '     kkhLLLhhkk     ',
+        '    khLLhhhhhhhk    ',
+        '   khLhhhhhhhhhhk   ',
+        '  khhhhhhhhhhhhhhk  ',
+        '  khhhhhhhhhhhhhhk  ',
+        ' khhhhhhhhhhhhhhhhk ',
+        ' khhh.hhh..hhh.hhhk ',
+        ' khh...h....h...hhk ',
+        ' khh............hhk ',
+        ' khh.kkk....kkk.hhk ',
+        ' khh.wii....iiw.hhk ',
+        ' khh.iil....lii.hhk ',
+        ' khh..ll....ll..hhk ',
+        ' khhb..........bhhk ',
+        ' kHhh....kk....hhHk ',
+        ' kHHhk........khHHk ',
+        ' kHHhhkk....kkhhHHk ',
+        ' kHHHhhhkkkkhhhHHHk ',
+    ],
+    24: [
+        '           kk           ',
+        '         kkhLkk         ',
+        '       kkhLLLLhkk       ',
+        '     kkhLLhhhhhhhkk     ',
+        '    khLLhhhhhhhhhhhk    ',
+        '   khLhhhhhhhhhhhhhhk   ',
+        '   khhhhhhhhhhhhhhhhk   ',
+        '  khhhhhhhhhhhhhhhhhhk  ',
+        '  khhhhhhhhhhhhhhhhhhk  ',
+        ' khhhh.hhhh..hhhh.hhhhk ',
+        ' khhh...hh....hh...hhhk ',
+        ' khhh..............hhhk ',
+        ' khhh..............hhhk ',
+        ' khh..kkkk....kkkk..hhk ',
+        ' khh..wiii....iiiw..hhk ',
+        ' khh..iiil....liii..hhk ',
+        ' khh..iill....llii..hhk ',
+        ' khh...kk......kk...hhk ',
+        ' khh.bb..........bb.hhk ',
+        ' kHhh.....kmmk.....hhHk ',
+        ' kHHhk.....kk.....khHHk ',
+        ' kHHhhk..........khhHHk ',
+        ' kHHHhhkk......kkhhHHHk ',
+        ' kHHHhhhhkkkkkkhhhhHHHk ',
     ],
 }
 WHOLE_LEGEND = dict(mascot.LEGEND, **{'.': mascot.SKIN, 'h': mascot.HAIR, 'H': mascot.HAIR_SHADE,
@@ -87,7 +142,18 @@ def draw(size):
         canvas.pixels(cheek, cheek_left, legend)
         canvas.pixels(cheek, cheek_right, legend)
         return canvas
-    return mascot.draw_on_grid(size, size, grid(size), line_width(size), crop=True, leave_out=mascot.HAND)
+    # Below 64 pixels the mouth's shape is too fine for the grid: the 32-pixel mouth
+    # goes where the mouth's middle falls.
+    small = size < 64
+    canvas = mascot.draw_on_grid(size, size, grid(size), line_width(size), crop=True,
+                                 leave_out=mascot.HAND, mouth=not small)
+    if small:
+        x0, y0, unit = grid(size)
+        mouth = HAND[32][3]
+        centre_x = int((mascot.HEAD_X - x0) / unit)
+        top = int((64.5 - y0) / unit)
+        canvas.pixels(mouth, (centre_x - len(mouth[0]) // 2, top), mascot.LEGEND)
+    return canvas
 
 
 def grey(colour):

@@ -390,23 +390,25 @@ def stamp(canvas, pixel_to_figure, colour_at, origin, box, mirrored=False):
                     canvas.put(u, v, colour)
 
 
-def draw_face(canvas, pixel_to_figure):
-    """The face's features drawn as shapes on any grid."""
+def draw_face(canvas, pixel_to_figure, mouth=True):
+    """The face's features drawn as shapes on any grid; without the mouth where a
+    pixel is too coarse for its shape."""
     stamp(canvas, pixel_to_figure, eye_colour, (35, 43), EYE_BOX)
     stamp(canvas, pixel_to_figure, eye_colour, (59, 43), EYE_BOX, mirrored=True)
     stamp(canvas, pixel_to_figure, nose_colour, (HEAD_X, 59), (1, 1))
-    stamp(canvas, pixel_to_figure, mouth_colour, (HEAD_X - 3, 64), MOUTH_BOX)
+    if mouth:
+        stamp(canvas, pixel_to_figure, mouth_colour, (HEAD_X - 3, 64), MOUTH_BOX)
     stamp(canvas, pixel_to_figure, blush_colour, (62, 57), (6, 2))
     stamp(canvas, pixel_to_figure, blush_colour, (38, 57), (6, 2))
 
 
-def draw_on_grid(width, height, pixel_to_figure, line, crop=False, leave_out=()):
+def draw_on_grid(width, height, pixel_to_figure, line, crop=False, leave_out=(), mouth=True):
     """The figure and its face sampled on a grid: draw_figure's sampling point for
     pixel (u, v) is its centre."""
     x0, y0, unit = pixel_to_figure
     canvas = draw_figure(width, height, unit, x0 + 0.5 * unit, y0 + 0.5 * unit, line=line, crop=crop,
                          leave_out=leave_out)
-    draw_face(canvas, pixel_to_figure)
+    draw_face(canvas, pixel_to_figure, mouth)
     return canvas
 
 
