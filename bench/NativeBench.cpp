@@ -13,6 +13,7 @@
 #include "components/FormRgn.h"
 #include "platform/sim/Desktop.h"
 #include "platform/vcl/Vcl.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -122,6 +123,19 @@ void BM_BuildRegionBalloon(benchmark::State& state) {
     BuildRegionBench(state, Form2->FormRgn1);
 }
 BENCHMARK(BM_BuildRegionBalloon);
+
+// A picture read from its embedded bytes into a bitmap, as a window takes it at
+// start or when the scale changes: the 16-colour RLE4 file decoded, the bitmap made.
+// Arguments: the picture (0 mascot, 1 balloon) and the scale.
+void BM_LoadPicture(benchmark::State& state) {
+    sim::Desktop desktop;
+    const auto bytes = res::PictureBmp(static_cast<res::Picture>(state.range(0)), static_cast<int>(state.range(1)));
+    vcl::TBitmap bitmap;
+    for (auto _ : state) bitmap.LoadFromBmpBytes(bytes.data(), bytes.size());
+    state.counters["pixels"] = static_cast<double>(bitmap.Width()) * bitmap.Height();
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_LoadPicture)->ArgsProduct({{0, 1}, {100, 150, 200, 300}});
 
 }  // namespace
 
