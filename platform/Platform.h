@@ -360,7 +360,13 @@ bool DestroyIcon(Hicon);
 
 // ---------------------------------------------------------------- menus: Menus.cpp
 Hmenu CreatePopupMenu();
-bool AppendMenuUtf8(Hmenu, std::uint32_t id, std::string_view captionUtf8);
+inline constexpr std::uint32_t kMfString = 0x0000;
+inline constexpr std::uint32_t kMfChecked = 0x0008;  // a check mark before the caption
+inline constexpr std::uint32_t kMfSeparator = 0x0800;
+// Appends an item; flags is kMfString, or kMfChecked for an item shown checked.
+bool AppendMenuUtf8(Hmenu, std::uint32_t id, std::string_view captionUtf8, std::uint32_t flags = kMfString);
+// Appends a line between items; it cannot be chosen.
+bool AppendMenuSeparator(Hmenu);
 bool DestroyMenu(Hmenu);
 inline constexpr std::uint32_t kTpmRightButton = 0x0002;  // either button picks an item
 inline constexpr std::uint32_t kTpmReturnCmd = 0x0100;
@@ -422,6 +428,18 @@ std::uintptr_t SHAppBarMessage(std::uint32_t message, AppBarRecord* record);
 
 inline constexpr std::uint32_t kEwxLogoff = 0;
 bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason);
+
+// Opening a file as Explorer does. The answer is the shell's: above 32 when a
+// program was started; kSeErrFileNotFound when the file is not there;
+// kSeErrNoAssoc when no program is associated with its kind (its extension).
+// Only a path goes in, never a command line.
+inline constexpr int kSeErrFileNotFound = 2;
+inline constexpr int kSeErrAccessDenied = 5;
+inline constexpr int kSeErrNoAssoc = 31;
+int ShellOpenFileUtf8(std::string_view pathUtf8);
+// Opens the file in Notepad, whatever is associated with its kind; the path
+// goes to it quoted, as its one argument.
+int ShellOpenInNotepadUtf8(std::string_view pathUtf8);
 
 // ---------------------------------------------------------------- processes: Processes.cpp
 std::uint32_t GetCurrentProcessId();
@@ -508,6 +526,26 @@ FileStatus ReadFileBytes(std::string_view pathUtf8, std::size_t maxBytes, std::s
 std::string GetAppDataFolder();
 // The folder of this program's executable, without a trailing separator.
 std::string GetProgramFolder();
+// The full path of this program's executable.
+std::string GetProgramFile();
+// The user's local (not roaming) application-data folder (%LOCALAPPDATA%),
+// without a trailing separator; empty when the system has none for this user.
+std::string GetLocalAppDataFolder();
+
+// Makes the folder and those above it that are not there; true when it is
+// there afterwards (also when it was there before).
+bool CreateFolderUtf8(std::string_view pathUtf8);
+// Makes a new file holding these bytes; kFailed when a file of that name is
+// there already or it cannot be made, kNotFound when its folder is not there.
+FileStatus CreateNewFileUtf8(std::string_view pathUtf8, std::string_view bytes);
+// Adds the bytes at the end of the file, making it when it is not there. Others
+// may read, write and rename it meanwhile. kNotFound when its folder is not
+// there; kFailed when it cannot be opened or written (a write cut short leaves
+// what was written).
+FileStatus AppendFileBytes(std::string_view pathUtf8, std::string_view bytes);
+// Gives the file a new name, replacing a file of that name; kNotFound when the
+// file is not there.
+FileStatus ReplaceFileByRenameUtf8(std::string_view fromUtf8, std::string_view toUtf8);
 
 // What a change watch reports: a file made, removed or renamed; a folder the
 // same; a file's size; a file's last-write time.
@@ -522,5 +560,39 @@ inline constexpr std::uint32_t kFileNotifyChangeLastWrite = 0x10;
 Hchange FindFirstChangeNotificationUtf8(std::string_view folderUtf8, std::uint32_t filter);
 bool FindNextChangeNotification(Hchange);
 bool FindCloseChangeNotification(Hchange);
+
+// ---------------------------------------------------------------- local time: Time.cpp
+// The wall-clock time where the user is, and how far it is ahead of UTC
+// (negative west of Greenwich; daylight saving time included).
+struct LocalTime {
+    int year = 0;
+    int month = 0;   // 1 to 12
+    int day = 0;     // 1 to 31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int utcOffsetMinutes = 0;
+    friend bool operator==(const LocalTime&, const LocalTime&) = default;
+};
+LocalTime GetLocalTimeWithOffset();
+
+// ---------------------------------------------------------------- the user's registry: Registry.cpp
+// Values under HKEY_CURRENT_USER\subKey. Key and value names are found
+// without case, as on Windows.
+enum class RegStatus { kOk, kNotFound, kFailed };
+inline constexpr std::uint32_t kRegSz = 1;
+inline constexpr std::uint32_t kRegBinary = 3;
+struct RegValue {
+    std::uint32_t type = 0;  // kRegSz, kRegBinary or another kind
+    std::string data;        // kRegSz: the text in UTF-8, without its ending zero; else the bytes
+    friend bool operator==(const RegValue&, const RegValue&) = default;
+};
+// kNotFound when the key or the value is not there.
+RegStatus RegGetUserValue(std::string_view subKeyUtf8, std::string_view nameUtf8, RegValue* out);
+// Writes the value, making the key when it is not there; kFailed when denied.
+RegStatus RegSetUserString(std::string_view subKeyUtf8, std::string_view nameUtf8, std::string_view textUtf8);
+RegStatus RegSetUserBinary(std::string_view subKeyUtf8, std::string_view nameUtf8, std::string_view bytes);
+// kNotFound when the key or the value is not there; kFailed when denied.
+RegStatus RegDeleteUserValue(std::string_view subKeyUtf8, std::string_view nameUtf8);
 
 }  // namespace plat

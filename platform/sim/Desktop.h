@@ -141,6 +141,8 @@ struct ExitRequest {
 struct MenuItem {
     std::uint32_t id = 0;
     std::string captionUtf8;
+    bool checked = false;
+    bool separator = false;  // a line between items: no id, no caption, cannot be picked
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
 // What the user does with an open popup menu: the item picked (0 = none) and how
@@ -187,6 +189,15 @@ struct AppBarCall {
     std::uintptr_t result = 0;
     std::uint32_t time = 0;
     bool windowLive = false;  // record.hWnd was a live window when the call was made
+};
+
+// A file our program asked the shell to open.
+struct ShellOpen {
+    std::string pathUtf8;
+    bool inNotepad = false;  // ShellOpenInNotepadUtf8 rather than by association
+    int result = 0;          // what the call answered
+    std::string program;     // the program started ("notepad"); empty when none was
+    std::uint32_t time = 0;
 };
 
 // A SetWindowLongA or SetWindowPos call of our program, as made.
@@ -418,9 +429,31 @@ public:
     // system that does not report them.
     void RefuseChangeWatches(bool refuse);
     void SetAppDataFolder(std::string pathUtf8);  // "" = the user has none
+    void SetLocalAppDataFolder(std::string pathUtf8);  // "" = the user has none
     void SetProgramFolder(std::string pathUtf8);
     std::string AppDataFolder() const;
+    std::string LocalAppDataFolder() const;
     std::string ProgramFolder() const;
+    // The bytes of a file; nullopt when there is none.
+    std::optional<std::string> FileBytes(const std::string& pathUtf8) const;
+    // While read-only, nothing in the folder or below it can be made, written,
+    // renamed or replaced (as for a user without the right to write there).
+    void MakeReadOnly(const std::string& folderUtf8, bool readOnly);
+
+    // ------------------------------------------------------------ the user's registry (HKEY_CURRENT_USER)
+    void SetRegistryValue(const std::string& subKeyUtf8, const std::string& nameUtf8, plat::RegValue value);
+    bool DeleteRegistryValue(const std::string& subKeyUtf8, const std::string& nameUtf8);
+    std::optional<plat::RegValue> RegistryValue(const std::string& subKeyUtf8, const std::string& nameUtf8) const;
+    // While denied, our program can neither write nor delete values in the key
+    // and the keys below it.
+    void DenyRegistryWrites(const std::string& subKeyUtf8, bool deny);
+    void FailRegistryWriteAt(int n);  // the n-th write or delete from now fails (1 = the next); 0 = never
+    int RegistryWrites() const;       // writes and deletes of our program that took effect
+
+    // ------------------------------------------------------------ local time
+    // How far the local time is ahead of UTC; +09:00 (540) unless set. The
+    // clock itself is the file clock: 2026-01-01 00:00 UTC at the desktop's start.
+    void SetUtcOffset(int minutes);
     int FileStampCalls() const;  // GetFileStamp calls of our program
     int FileReads() const;       // ReadFileBytes calls of our program
 
@@ -438,6 +471,13 @@ public:
     void RestartShell();
     std::vector<TrayIcon> TrayIcons() const;                 // in order of NIM_ADD
     const std::vector<TrayCall>& TrayCalls() const;
+    // The program that opens files of an extension (".log"), as Explorer
+    // associates it; "" removes it. By default .ini, .txt and .log open in
+    // "notepad", as on Windows (Wine 8 associates only .ini).
+    void SetShellAssociation(const std::string& extension, std::string program);
+    // Every shell open answers this (a value of 32 or less) while it is not 0.
+    void FailShellOpens(int answer);
+    const std::vector<ShellOpen>& ShellOpens() const;         // in call order
 
     State& state() { return *state_; }  // for the backend's own files
 

@@ -41,7 +41,7 @@ bool HasSomethingBelow(const State& s, const std::string& key) {
 
 bool IsFolder(const State& s, const std::string& key) {
     return s.folders.contains(key) || HasSomethingBelow(s, key) || IsSelfOrAbove(key, Key(s.appDataFolder)) ||
-           IsSelfOrAbove(key, Key(s.programFolder));
+           IsSelfOrAbove(key, Key(s.localAppDataFolder)) || IsSelfOrAbove(key, Key(s.programFolder));
 }
 
 // Makes the folder and those above it that are not there, each reported to
@@ -52,6 +52,29 @@ void MakeFolders(State& s, const std::string& key) {
     MakeFolders(s, parent);
     s.folders.insert(key);
     s.NotifyChange(parent, plat::kFileNotifyChangeDirName);
+}
+
+// Writing is refused in a folder the test made read-only, and in those below it.
+bool WriteRefused(const State& s, const std::string& key) {
+    for (const std::string& folder : s.readOnlyFolders) {
+        if (IsSelfOrAbove(folder, key)) return true;
+    }
+    return false;
+}
+
+// Gives the file these bytes and the current time, reporting what changed.
+void Write(State& s, const std::string& key, std::string bytes) {
+    const std::string folder = ParentOf(key);
+    MakeFolders(s, folder);
+    const bool made = !s.files.contains(key);
+    State::File& file = s.files[key];
+    const bool resized = made || file.bytes.size() != bytes.size();
+    file.stamp = {s.FileTimeNow(), bytes.size()};
+    file.bytes = std::move(bytes);
+    std::uint32_t kinds = plat::kFileNotifyChangeLastWrite;
+    if (made) kinds |= plat::kFileNotifyChangeFileName;
+    if (resized) kinds |= plat::kFileNotifyChangeSize;
+    s.NotifyChange(folder, kinds);
 }
 
 }  // namespace
@@ -66,20 +89,20 @@ void State::NotifyChange(const std::string& folderKey, std::uint32_t kinds) {
     }
 }
 
-void Desktop::WriteFile(const std::string& pathUtf8, std::string bytes) {
-    State& s = *state_;
-    const std::string key = Key(pathUtf8);
-    const std::string folder = ParentOf(key);
-    MakeFolders(s, folder);
-    const bool made = !s.files.contains(key);
-    State::File& file = s.files[key];
-    const bool resized = made || file.bytes.size() != bytes.size();
-    file.stamp = {s.FileTimeNow(), bytes.size()};
-    file.bytes = std::move(bytes);
-    std::uint32_t kinds = plat::kFileNotifyChangeLastWrite;
-    if (made) kinds |= plat::kFileNotifyChangeFileName;
-    if (resized) kinds |= plat::kFileNotifyChangeSize;
-    s.NotifyChange(folder, kinds);
+void Desktop::WriteFile(const std::string& pathUtf8, std::string bytes) { Write(*state_, Key(pathUtf8), std::move(bytes)); }
+
+std::optional<std::string> Desktop::FileBytes(const std::string& pathUtf8) const {
+    const auto it = state_->files.find(Key(pathUtf8));
+    if (it == state_->files.end()) return std::nullopt;
+    return it->second.bytes;
+}
+
+void Desktop::MakeReadOnly(const std::string& folderUtf8, bool readOnly) {
+    if (readOnly) {
+        state_->readOnlyFolders.insert(Key(folderUtf8));
+    } else {
+        state_->readOnlyFolders.erase(Key(folderUtf8));
+    }
 }
 
 bool Desktop::DeleteFile(const std::string& pathUtf8) {
@@ -116,6 +139,8 @@ void Desktop::LockFile(const std::string& pathUtf8, bool locked) {
 
 void Desktop::SetAppDataFolder(std::string pathUtf8) { state_->appDataFolder = std::move(pathUtf8); }
 void Desktop::SetProgramFolder(std::string pathUtf8) { state_->programFolder = std::move(pathUtf8); }
+void Desktop::SetLocalAppDataFolder(std::string pathUtf8) { state_->localAppDataFolder = std::move(pathUtf8); }
+std::string Desktop::LocalAppDataFolder() const { return state_->localAppDataFolder; }
 std::string Desktop::AppDataFolder() const { return state_->appDataFolder; }
 std::string Desktop::ProgramFolder() const { return state_->programFolder; }
 int Desktop::FileStampCalls() const { return state_->fileStampCalls; }
@@ -130,7 +155,14 @@ FileStatus GetFileStamp(std::string_view pathUtf8, FileStamp* out) {
     ++s.fileStampCalls;
     const std::string key = sim::Key(pathUtf8);
     const auto it = s.files.find(key);
-    if (it == s.files.end()) return sim::IsFolder(s, key) ? FileStatus::kFailed : FileStatus::kNotFound;
+    if (it == s.files.end()) {
+        // The program file of the running program is there, whether or not a test wrote it.
+        if (key == sim::Key(GetProgramFile())) {
+            *out = FileStamp{sim::kFileTimeBase, 1};
+            return FileStatus::kOk;
+        }
+        return sim::IsFolder(s, key) ? FileStatus::kFailed : FileStatus::kNotFound;
+    }
     *out = it->second.stamp;
     return FileStatus::kOk;
 }
@@ -175,5 +207,69 @@ bool FindCloseChangeNotification(Hchange watch) {
 
 std::string GetAppDataFolder() { return sim::S().appDataFolder; }
 std::string GetProgramFolder() { return sim::S().programFolder; }
+std::string GetProgramFile() {
+    auto& s = sim::S();
+    // The same file GetProcessImagePath reports for our process.
+    const std::string& set = s.programs[sim::kOurProgram].imagePath;
+    return set.empty() ? s.programFolder + "\\Vennik.exe" : set;
+}
+std::string GetLocalAppDataFolder() { return sim::S().localAppDataFolder; }
+
+bool CreateFolderUtf8(std::string_view pathUtf8) {
+    auto& s = sim::S();
+    const std::string key = sim::Key(pathUtf8);
+    if (s.files.contains(key)) return false;
+    if (sim::IsFolder(s, key)) return true;
+    if (sim::WriteRefused(s, key)) return false;
+    sim::MakeFolders(s, key);
+    return true;
+}
+
+FileStatus CreateNewFileUtf8(std::string_view pathUtf8, std::string_view bytes) {
+    auto& s = sim::S();
+    const std::string key = sim::Key(pathUtf8);
+    const std::string folder = sim::ParentOf(key);
+    if (!sim::IsFolder(s, folder)) return FileStatus::kNotFound;
+    if (s.files.contains(key) || sim::IsFolder(s, key) || sim::WriteRefused(s, key)) return FileStatus::kFailed;
+    sim::Write(s, key, std::string(bytes));
+    return FileStatus::kOk;
+}
+
+FileStatus AppendFileBytes(std::string_view pathUtf8, std::string_view bytes) {
+    auto& s = sim::S();
+    const std::string key = sim::Key(pathUtf8);
+    const std::string folder = sim::ParentOf(key);
+    if (!sim::IsFolder(s, folder)) return FileStatus::kNotFound;
+    const auto it = s.files.find(key);
+    if (sim::IsFolder(s, key) || sim::WriteRefused(s, key) || (it != s.files.end() && it->second.locked)) {
+        return FileStatus::kFailed;
+    }
+    std::string all = it == s.files.end() ? std::string() : it->second.bytes;
+    all.append(bytes);
+    sim::Write(s, key, std::move(all));
+    return FileStatus::kOk;
+}
+
+FileStatus ReplaceFileByRenameUtf8(std::string_view fromUtf8, std::string_view toUtf8) {
+    auto& s = sim::S();
+    const std::string from = sim::Key(fromUtf8);
+    const std::string to = sim::Key(toUtf8);
+    const auto it = s.files.find(from);
+    if (it == s.files.end()) return FileStatus::kNotFound;
+    if (!sim::IsFolder(s, sim::ParentOf(to))) return FileStatus::kNotFound;
+    const auto target = s.files.find(to);
+    // A file held without sharing can be neither renamed nor replaced.
+    if (it->second.locked || sim::IsFolder(s, to) || sim::WriteRefused(s, from) || sim::WriteRefused(s, to) ||
+        (target != s.files.end() && target->second.locked)) {
+        return FileStatus::kFailed;
+    }
+    if (from == to) return FileStatus::kOk;
+    sim::State::File moved = std::move(it->second);
+    s.files.erase(it);
+    s.files[to] = std::move(moved);
+    s.NotifyChange(sim::ParentOf(from), plat::kFileNotifyChangeFileName);
+    if (sim::ParentOf(to) != sim::ParentOf(from)) s.NotifyChange(sim::ParentOf(to), plat::kFileNotifyChangeFileName);
+    return FileStatus::kOk;
+}
 
 }  // namespace plat

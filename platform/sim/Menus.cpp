@@ -14,10 +14,17 @@ Hmenu CreatePopupMenu() {
     return h;
 }
 
-bool AppendMenuUtf8(Hmenu h, std::uint32_t id, std::string_view captionUtf8) {
+bool AppendMenuUtf8(Hmenu h, std::uint32_t id, std::string_view captionUtf8, std::uint32_t flags) {
     auto it = S().menus.find(Raw(h));
     if (it == S().menus.end()) return false;
-    it->second.items.push_back({id, std::string(captionUtf8)});
+    it->second.items.push_back({id, std::string(captionUtf8), (flags & kMfChecked) != 0, false});
+    return true;
+}
+
+bool AppendMenuSeparator(Hmenu h) {
+    auto it = S().menus.find(Raw(h));
+    if (it == S().menus.end()) return false;
+    it->second.items.push_back({0, {}, false, true});
     return true;
 }
 
@@ -33,8 +40,9 @@ std::uint32_t TrackPopupMenu(Hmenu h, std::uint32_t flags, int x, int y, Hwnd ow
     if (menu == s.menus.end() || !s.Find(owner) || s.menuOpen) return 0;
     std::vector<sim::MenuItem> items = menu->second.items;
     sim::MenuChoice choice = s.menuHandler ? s.menuHandler(items, {x, y}, owner) : sim::MenuChoice{};
-    if (choice.id != 0 &&
-        std::none_of(items.begin(), items.end(), [&](const sim::MenuItem& i) { return i.id == choice.id; })) {
+    if (choice.id != 0 && std::none_of(items.begin(), items.end(), [&](const sim::MenuItem& i) {
+            return i.id == choice.id && !i.separator;
+        })) {
         throw sim::Error("menu handler chose id " + std::to_string(choice.id) + ", which the menu does not have");
     }
     std::size_t index = s.menusShown.size();

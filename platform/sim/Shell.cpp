@@ -135,3 +135,69 @@ bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) {
 }
 
 }  // namespace plat
+
+namespace sim {
+namespace {
+
+std::string Extension(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+    std::string ext(path.substr(dot));
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return ext;
+}
+
+constexpr int kStarted = 42;  // what ShellExecute answers for a program it started
+
+int Open(std::string_view pathUtf8, bool inNotepad) {
+    auto& s = S();
+    ShellOpen call{std::string(pathUtf8), inNotepad, 0, {}, s.Now()};
+    plat::FileStamp stamp;
+    if (s.failShellOpen != 0) {
+        call.result = s.failShellOpen;
+    } else if (inNotepad) {
+        // Notepad starts whatever the file: it offers to make a missing one.
+        call.result = kStarted;
+        call.program = "notepad";
+    } else if (plat::GetFileStamp(pathUtf8, &stamp) != plat::FileStatus::kOk) {
+        call.result = plat::kSeErrFileNotFound;
+    } else if (const auto it = s.shellAssociations.find(Extension(pathUtf8)); it == s.shellAssociations.end()) {
+        call.result = plat::kSeErrNoAssoc;
+    } else {
+        call.result = kStarted;
+        call.program = it->second;
+    }
+    s.shellOpens.push_back(call);
+    return call.result;
+}
+
+}  // namespace
+
+void Desktop::SetShellAssociation(const std::string& extension, std::string program) {
+    std::string ext = extension;
+    for (char& c : ext) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    if (program.empty()) {
+        state_->shellAssociations.erase(ext);
+    } else {
+        state_->shellAssociations[ext] = std::move(program);
+    }
+}
+void Desktop::FailShellOpens(int answer) { state_->failShellOpen = answer; }
+const std::vector<ShellOpen>& Desktop::ShellOpens() const { return state_->shellOpens; }
+
+}  // namespace sim
+
+namespace plat {
+
+int ShellOpenFileUtf8(std::string_view pathUtf8) { return sim::Open(pathUtf8, false); }
+int ShellOpenInNotepadUtf8(std::string_view pathUtf8) {
+    if (pathUtf8.find('"') != std::string_view::npos) return kSeErrFileNotFound;
+    return sim::Open(pathUtf8, true);
+}
+
+}  // namespace plat

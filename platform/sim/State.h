@@ -225,11 +225,27 @@ public:
     // are signalled.
     void NotifyChange(const std::string& folderKey, std::uint32_t kinds);
     std::string appDataFolder = "C:\\Users\\ユーザー\\AppData\\Roaming";
+    std::string localAppDataFolder = "C:\\Users\\ユーザー\\AppData\\Local";
+    std::set<std::string> readOnlyFolders;  // keys
     std::string programFolder = "C:\\Program Files\\Vennik";
     int fileStampCalls = 0;
     int timerSets = 0;  // SetTimer calls of our program
     int fileReads = 0;
     std::uint64_t FileTimeNow() const;
+
+    // ---- the user's registry (Registry.cpp): key -> value name -> value, names as keys are
+    std::map<std::string, std::map<std::string, plat::RegValue>> registry;
+    std::set<std::string> deniedRegistryKeys;
+    FailAt failRegistryWrite;
+    int registryWrites = 0;
+
+    // ---- local time (Time.cpp)
+    int utcOffsetMinutes = 540;
+
+    // ---- shell opens (Shell.cpp)
+    std::map<std::string, std::string> shellAssociations{{".ini", "notepad"}, {".txt", "notepad"}, {".log", "notepad"}};
+    int failShellOpen = 0;
+    std::vector<ShellOpen> shellOpens;
 
     // ---- failure injection
     FailAt failCreateRgn, failCombineRgn, failSetWindowRgn;

@@ -138,6 +138,10 @@ private:
 
 }  // namespace
 
+// Out of line: inlined into a form's definition, GCC 12 takes the copy of a
+// one-character caption for an overlapping one (-Wrestrict).
+void TMenuItem::SetCaption(std::string_view caption) { caption_ = caption; }
+
 TPopupMenu::TPopupMenu(TComponent* AOwner) : TComponent(AOwner), items_(new TMenuItem(this)) {
     PopupList::Get().Add(this);
 }
@@ -152,13 +156,20 @@ TMenuItem* TPopupMenu::FindCommand(std::uint16_t command) const {
 }
 
 void TPopupMenu::Popup(int X, int Y) {
+    // The items' states (a check mark) are brought up to date before they are shown.
+    if (auto handler = OnPopup) handler(this);
     const plat::Hwnd owner = PopupList::Get().Window();
     {
         TOwnedMenu menu(plat::CreatePopupMenu());
         if (!menu) throw EOutOfResources("Out of system resources");
         for (int i = 0; i < items_->Count(); ++i) {
             const TMenuItem* item = items_->Items(i);
-            plat::AppendMenuUtf8(menu.Get(), item->Command(), item->Caption());
+            if (item->IsLine()) {
+                plat::AppendMenuSeparator(menu.Get());
+            } else {
+                plat::AppendMenuUtf8(menu.Get(), item->Command(), item->Caption(),
+                                     item->Checked() ? plat::kMfChecked : plat::kMfString);
+            }
         }
         plat::TrackPopupMenu(menu.Get(), plat::kTpmRightButton, X, Y, owner);
     }

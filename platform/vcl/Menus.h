@@ -31,7 +31,11 @@ public:
     ~TMenuItem() override;
 
     const std::string& Caption() const { return caption_; }
-    void SetCaption(std::string_view caption) { caption_ = caption; }  // UTF-8
+    void SetCaption(std::string_view caption);  // UTF-8
+    // The caption "-" makes the item a line between items.
+    bool IsLine() const { return caption_ == "-"; }
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked) { checked_ = checked; }
 
     int Count() const { return static_cast<int>(items_.size()); }
     TMenuItem* Items(int index) const { return items_.at(static_cast<std::size_t>(index)); }
@@ -50,6 +54,7 @@ public:
 
 private:
     std::string caption_;
+    bool checked_ = false;
     std::uint16_t command_;
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
@@ -61,9 +66,13 @@ public:
     ~TPopupMenu() override;
 
     TMenuItem* Items() { return items_; }
+    // Runs OnPopup, then shows the items.
     virtual void Popup(int X, int Y);
     // The item of this menu's direct items with that command, nullptr when none.
     TMenuItem* FindCommand(std::uint16_t command) const;
+
+    // Runs as the menu is about to be shown.
+    TNotifyEvent OnPopup;
 
 private:
     TMenuItem* items_;

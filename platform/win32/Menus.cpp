@@ -8,9 +8,12 @@ using win32::ToHmenu;
 
 Hmenu CreatePopupMenu() { return FromNative<Hmenu>(::CreatePopupMenu()); }
 
-bool AppendMenuUtf8(Hmenu menu, std::uint32_t id, std::string_view captionUtf8) {
-    return ::AppendMenuW(ToHmenu(menu), MF_STRING, id, win32::Widen(captionUtf8).c_str()) != FALSE;
+bool AppendMenuUtf8(Hmenu menu, std::uint32_t id, std::string_view captionUtf8, std::uint32_t flags) {
+    return ::AppendMenuW(ToHmenu(menu), MF_STRING | (flags & MF_CHECKED), id, win32::Widen(captionUtf8).c_str()) !=
+           FALSE;
 }
+
+bool AppendMenuSeparator(Hmenu menu) { return ::AppendMenuW(ToHmenu(menu), MF_SEPARATOR, 0, nullptr) != FALSE; }
 
 bool DestroyMenu(Hmenu menu) { return ::DestroyMenu(ToHmenu(menu)) != FALSE; }
 

@@ -68,4 +68,24 @@ bool ExitWindowsEx(std::uint32_t flags, std::uint32_t reason) {
     return ::ExitWindowsEx(flags, reason) != FALSE;
 }
 
+namespace {
+
+// ShellExecute answers with a fake instance handle: a number, above 32 on success.
+int ShellAnswer(HINSTANCE answer) { return static_cast<int>(reinterpret_cast<INT_PTR>(answer)); }
+
+}  // namespace
+
+int ShellOpenFileUtf8(std::string_view pathUtf8) {
+    return ShellAnswer(::ShellExecuteW(nullptr, L"open", win32::Widen(pathUtf8).c_str(), nullptr, nullptr,
+                                       SW_SHOWNORMAL));
+}
+
+int ShellOpenInNotepadUtf8(std::string_view pathUtf8) {
+    // A path cannot hold a quote, so quoted it stays one argument whatever
+    // spaces it has.
+    if (pathUtf8.find('"') != std::string_view::npos) return kSeErrFileNotFound;
+    const std::wstring argument = L"\"" + win32::Widen(pathUtf8) + L"\"";
+    return ShellAnswer(::ShellExecuteW(nullptr, L"open", L"notepad.exe", argument.c_str(), nullptr, SW_SHOWNORMAL));
+}
+
 }  // namespace plat

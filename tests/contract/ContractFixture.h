@@ -53,7 +53,7 @@ private:
 };
 
 // What the user does with the next popup menu opened for owner: picks the item
-// at position (0 = the first). Each backend has its own stand-in of the user
+// at position (0 = the first; lines between items do not count). Each backend has its own stand-in of the user
 // (tests/contract/user).
 void PickMenuItemOnceOpen(plat::Hwnd owner, int position);
 

@@ -170,8 +170,93 @@ TEST_F(ChangeWatchContract, WatchesAreWaitedOnTogether) {
     EXPECT_TRUE(FindCloseChangeNotification(b));
 }
 
+// Writing: the record of answers is appended to, made with its header, and
+// renamed aside when it grows too long.
+TEST_F(FilesContract, AppendingAddsAtTheEndAndMakesAMissingFile) {
+    const std::string path = folder + "\\応答 Vennik.log";
+    ASSERT_EQ(AppendFileBytes(path, "first\r\n"), FileStatus::kOk);
+    ASSERT_EQ(AppendFileBytes(path, "二番目\r\n"), FileStatus::kOk);
+    std::string read;
+    ASSERT_EQ(ReadFileBytes(path, 1000, &read), FileStatus::kOk);
+    EXPECT_EQ(read, "first\r\n二番目\r\n");
+}
+
+TEST_F(FilesContract, AppendingToAFileOthersReadStillWorks) {
+    const std::string path = folder + "\\Vennik.log";
+    PutFile(path, "a");
+    // Notepad and tail read with sharing; they must not stop the record.
+    ASSERT_EQ(AppendFileBytes(path, "b"), FileStatus::kOk);
+    std::string read;
+    ASSERT_EQ(ReadFileBytes(path, 100, &read), FileStatus::kOk);
+    EXPECT_EQ(read, "ab");
+}
+
+TEST_F(FilesContract, AppendingFailsWhereTheFileIsHeldOrTheFolderIsNotThere) {
+    const std::string path = folder + "\\held.log";
+    PutFile(path, "a");
+    HoldFile(path);
+    EXPECT_EQ(AppendFileBytes(path, "b"), FileStatus::kFailed);
+    ReleaseFile(path);
+    EXPECT_EQ(AppendFileBytes(folder + "\\none\\Vennik.log", "b"), FileStatus::kNotFound);
+    FileStamp stamp;
+    EXPECT_EQ(GetFileStamp(folder + "\\none\\Vennik.log", &stamp), FileStatus::kNotFound) << "nothing was made";
+    EXPECT_EQ(AppendFileBytes(folder, "b"), FileStatus::kFailed) << "a folder";
+}
+
+TEST_F(FilesContract, ANewFileIsMadeOnlyWhereThereIsNone) {
+    const std::string path = folder + "\\Vennik.ini";
+    ASSERT_EQ(CreateNewFileUtf8(path, "; sample\r\n"), FileStatus::kOk);
+    EXPECT_EQ(CreateNewFileUtf8(path, "other"), FileStatus::kFailed);
+    std::string read;
+    ASSERT_EQ(ReadFileBytes(path, 100, &read), FileStatus::kOk);
+    EXPECT_EQ(read, "; sample\r\n") << "the first stays";
+    EXPECT_EQ(CreateNewFileUtf8(folder + "\\none\\Vennik.ini", "x"), FileStatus::kNotFound);
+}
+
+TEST_F(FilesContract, ARenameReplacesTheFileOfTheNewName) {
+    const std::string log = folder + "\\Vennik.log";
+    const std::string old = folder + "\\Vennik.old.log";
+    PutFile(log, "newer");
+    PutFile(old, "older");
+    ASSERT_EQ(ReplaceFileByRenameUtf8(log, old), FileStatus::kOk);
+    FileStamp stamp;
+    EXPECT_EQ(GetFileStamp(log, &stamp), FileStatus::kNotFound);
+    std::string read;
+    ASSERT_EQ(ReadFileBytes(old, 100, &read), FileStatus::kOk);
+    EXPECT_EQ(read, "newer");
+    EXPECT_EQ(ReplaceFileByRenameUtf8(log, old), FileStatus::kNotFound) << "no file to rename";
+}
+
+TEST_F(FilesContract, ARenameOfAHeldFileFails) {
+    const std::string log = folder + "\\Vennik.log";
+    PutFile(log, "x");
+    HoldFile(log);
+    EXPECT_EQ(ReplaceFileByRenameUtf8(log, folder + "\\Vennik.old.log"), FileStatus::kFailed);
+    ReleaseFile(log);
+    FileStamp stamp;
+    EXPECT_EQ(GetFileStamp(log, &stamp), FileStatus::kOk);
+}
+
+TEST_F(FilesContract, FoldersAreMadeWithThoseAboveThem) {
+    const std::string deep = folder + "\\Vennik\\記録";
+    EXPECT_TRUE(CreateFolderUtf8(deep));
+    EXPECT_TRUE(CreateFolderUtf8(deep)) << "there already";
+    EXPECT_EQ(AppendFileBytes(deep + "\\Vennik.log", "x"), FileStatus::kOk);
+    PutFile(folder + "\\file", "x");
+    EXPECT_FALSE(CreateFolderUtf8(folder + "\\file")) << "a file of that name";
+}
+
+TEST(FoldersContract, TheProgramFileIsInTheProgramFolder) {
+    const std::string file = GetProgramFile();
+    const std::string folder = GetProgramFolder();
+    ASSERT_GT(file.size(), folder.size() + 1);
+    EXPECT_EQ(file.substr(0, folder.size() + 1), folder + "\\");
+    FileStamp stamp;
+    EXPECT_EQ(GetFileStamp(file, &stamp), FileStatus::kOk) << file;
+}
+
 TEST(FoldersContract, AreAbsoluteAndHaveNoTrailingSeparator) {
-    for (const std::string& folder : {GetAppDataFolder(), GetProgramFolder()}) {
+    for (const std::string& folder : {GetAppDataFolder(), GetLocalAppDataFolder(), GetProgramFolder()}) {
         SCOPED_TRACE(folder);
         ASSERT_GE(folder.size(), 3u);
         EXPECT_EQ(folder[1], ':');

@@ -54,5 +54,19 @@ TEST_F(MenuContract, WithReturnCmdTheChoiceIsReturnedAndNothingIsPosted) {
     EXPECT_TRUE(CommandsTo(owner).empty());
 }
 
+TEST_F(MenuContract, ALineIsPassedOverAndACheckedItemCanBeChosen) {
+    const Hmenu lined = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenuUtf8(lined, 51, "サインアウト"));
+    ASSERT_TRUE(AppendMenuSeparator(lined));
+    ASSERT_TRUE(AppendMenuUtf8(lined, 52, "一時停止", kMfChecked));
+    ASSERT_TRUE(AppendMenuUtf8(lined, 53, "応答の記録を開く"));
+    PickMenuItemOnceOpen(owner, 1);
+    EXPECT_EQ(TrackPopupMenu(lined, kTpmReturnCmd | kTpmRightButton, 120, 120, owner), 52u);
+    PickMenuItemOnceOpen(owner, 2);
+    EXPECT_EQ(TrackPopupMenu(lined, kTpmReturnCmd | kTpmRightButton, 120, 120, owner), 53u);
+    EXPECT_TRUE(DestroyMenu(lined));
+    EXPECT_FALSE(AppendMenuSeparator(lined)) << "a destroyed menu takes no line";
+}
+
 }  // namespace
 }  // namespace contract

@@ -1,5 +1,5 @@
-// ScratchFiles.h: files for the file contract, made the way each backend can
-// make them (the seam itself only reads). ScratchFilesSim.cpp writes into the
+// ScratchFiles.h: files and registry keys for the contract, made and removed
+// the way each backend can (the seam itself makes and removes less). ScratchFilesSim.cpp writes into the
 // simulated desktop; ScratchFilesWin32.cpp into the temporary folder.
 #pragma once
 
@@ -19,5 +19,10 @@ void PutFile(const std::string& pathUtf8, const std::string& bytes);
 // editor may hold it while it saves.
 void HoldFile(const std::string& pathUtf8);
 void ReleaseFile(const std::string& pathUtf8);
+
+// A fresh key under HKEY_CURRENT_USER (its path below it, no leading
+// separator), removed with everything in it by RemoveScratchRegistryKey.
+std::string MakeScratchRegistryKey();
+void RemoveScratchRegistryKey(const std::string& subKey);
 
 }  // namespace contract

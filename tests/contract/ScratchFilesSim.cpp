@@ -19,4 +19,10 @@ void PutFile(const std::string& pathUtf8, const std::string& bytes) {
 void HoldFile(const std::string& pathUtf8) { sim::Desktop::Current().LockFile(pathUtf8, true); }
 void ReleaseFile(const std::string& pathUtf8) { sim::Desktop::Current().LockFile(pathUtf8, false); }
 
+std::string MakeScratchRegistryKey() {
+    static int made = 0;
+    return "Software\\VennikContract\\" + std::to_string(++made);
+}
+void RemoveScratchRegistryKey(const std::string&) {}
+
 }  // namespace contract

@@ -89,6 +89,16 @@ void HoldFile(const std::string& pathUtf8) {
     Held()[pathUtf8] = file;
 }
 
+std::string MakeScratchRegistryKey() {
+    static int made = 0;
+    return "Software\\VennikContract-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++made);
+}
+
+void RemoveScratchRegistryKey(const std::string& subKey) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, Wide(subKey).c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, Wide(subKey).c_str());
+}
+
 void ReleaseFile(const std::string& pathUtf8) {
     const auto it = Held().find(pathUtf8);
     if (it == Held().end()) return;

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "tests/contract/ContractFixture.h"
+#include "tests/contract/ScratchFiles.h"
 
 namespace contract {
 namespace {
@@ -180,6 +181,20 @@ TEST_F(NotifyIconContract, AddModifyDeleteAndTheirFailures) {
     EXPECT_FALSE(Shell_NotifyIconA(kNimModify, &tip)) << "a deleted icon cannot be changed";
     NotifyIconRecord del2 = Record(2, 0);
     EXPECT_TRUE(Shell_NotifyIconA(kNimDelete, &del2));
+}
+
+// Opening a file as Explorer does: the answers Vennik tells apart. A success
+// would start a program that outlives the test, so only the refusals are pinned.
+TEST(ShellOpenContract, AFileThatIsNotThereOrOfAKindNothingOpensIsRefused) {
+    const std::string folder = MakeScratchFolder();
+    EXPECT_EQ(ShellOpenFileUtf8(folder + "\\none.log"), kSeErrFileNotFound);
+    PutFile(folder + "\\Vennik.vennik-unknown-kind", "x");
+    EXPECT_EQ(ShellOpenFileUtf8(folder + "\\Vennik.vennik-unknown-kind"), kSeErrNoAssoc);
+    RemoveScratchFolder(folder);
+}
+
+TEST(ShellOpenContract, NotepadTakesOnlyAPath) {
+    EXPECT_LE(ShellOpenInNotepadUtf8("C:\\a\" & calc.exe & \"b.log"), 32) << "no command line gets through";
 }
 
 }  // namespace

@@ -12,8 +12,15 @@ void PickMenuItemOnceOpen(plat::Hwnd owner, int position) {
         const plat::Hwnd expected = owner;
         const int pick = position;
         desktop.SetMenuHandler(nullptr);  // this menu only; the lambda is gone from here on
-        if (shownFor != expected || pick < 0 || static_cast<std::size_t>(pick) >= items.size()) return sim::MenuChoice{};
-        return sim::MenuChoice{items[static_cast<std::size_t>(pick)].id, 0};
+        // Counted as the keyboard counts them: lines between items are skipped.
+        std::vector<sim::MenuItem> choosable;
+        for (const sim::MenuItem& item : items) {
+            if (!item.separator) choosable.push_back(item);
+        }
+        if (shownFor != expected || pick < 0 || static_cast<std::size_t>(pick) >= choosable.size()) {
+            return sim::MenuChoice{};
+        }
+        return sim::MenuChoice{choosable[static_cast<std::size_t>(pick)].id, 0};
     });
 }
 
