@@ -135,7 +135,10 @@ void TTaskTray::UpdateIcon() {
         FIconData.uCallbackMessage = TaskTray::TrayCallbackMessage;
     }
     FIconData.uID = static_cast<std::uint32_t>(FIconID);
-    FIconData.uFlags = plat::kNifMessage | plat::kNifIcon | (FTipString.empty() ? 0u : plat::kNifTip);
+    // A modify without a tip leaves the shell's tip as it was: an emptied tip
+    // is handed over as an empty one.
+    const bool tip = !FTipString.empty() || (FAdded && FTipHeld);
+    FIconData.uFlags = plat::kNifMessage | plat::kNifIcon | (tip ? plat::kNifTip : 0u);
     FIconData.hIcon = FIcon->Handle();
     const std::size_t length = TipLength(FTipString, sizeof(FIconData.szTip) - 1);
     std::memset(FIconData.szTip, 0, sizeof(FIconData.szTip));
@@ -144,6 +147,7 @@ void TTaskTray::UpdateIcon() {
     if (!plat::Shell_NotifyIconA(FAdded ? plat::kNimModify : plat::kNimAdd, &FIconData))
         throw vcl::EInvalidOperation("タスクトレイに登録できません");
     FAdded = true;
+    FTipHeld = !FTipString.empty();
 }
 
 void TTaskTray::DeleteIcon() {
@@ -270,6 +274,10 @@ void TTaskTray::DblClick(vcl::TMouseButton Button) {
 
 void TTaskTray::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
     if (auto* form = dynamic_cast<vcl::TForm*>(Owner())) {
+        const plat::Hwnd front = plat::GetForegroundWindow();
+        std::uint32_t process = 0;
+        plat::GetWindowThreadProcessId(front, &process);
+        if (front != plat::kNoWindow && process != plat::GetCurrentProcessId()) FForegroundBefore = front;
         // A menu opened by a program that is not in the foreground does not
         // close when the user clicks elsewhere.
         plat::SetForegroundWindow(form->Handle());

@@ -243,9 +243,14 @@ TEST_F(TrayTest, TheTipGivesTheFlagsAndReachesTheShellCutTo63Bytes) {
     EXPECT_EQ(desktop.TrayIcons().at(0).tipAnsi, std::string(63, 'a'));
     EXPECT_EQ(tray->TipString(), std::string(100, 'a')) << "the property keeps the whole text";
 
+    // Emptied, the tip is handed over empty once, or the shell would keep
+    // showing the old one; after that an empty tip is not sent at all.
     tray->SetTipString("");
-    EXPECT_EQ(LastRecord().uFlags, 3u);
+    EXPECT_EQ(LastRecord().uFlags, 7u);
     EXPECT_EQ(LastRecord().szTip[0], '\0');
+    EXPECT_EQ(desktop.TrayIcons().at(0).tipAnsi, "");
+    tray->UpdateIcon();
+    EXPECT_EQ(LastRecord().uFlags, 3u);
 }
 
 struct TipCase {
