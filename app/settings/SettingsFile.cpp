@@ -26,11 +26,19 @@ SettingsFile::SettingsFile() : current_(BuiltInWatchSettings()) {}
 SettingsFile::~SettingsFile() = default;
 
 void SettingsFile::Start() {
-    const std::string appData = plat::GetAppDataFolder();
-    const std::string program = plat::GetProgramFolder();
-    appDataPath_ = InFolder(InFolder(appData, "Vennik"), "Vennik.ini");
-    portablePath_ = InFolder(program, "Vennik.ini");
-    watch_ = std::make_unique<SettingsWatch>(*vcl::Application, appData, program);
+    appDataPath_ = AppDataPath();
+    portablePath_ = PortablePath();
+    watch_ = std::make_unique<SettingsWatch>(*vcl::Application, plat::GetAppDataFolder(), plat::GetProgramFolder());
+}
+
+std::string SettingsFile::AppDataPath() { return InFolder(InFolder(plat::GetAppDataFolder(), "Vennik"), "Vennik.ini"); }
+std::string SettingsFile::PortablePath() { return InFolder(plat::GetProgramFolder(), "Vennik.ini"); }
+
+std::string SettingsFile::FileInUse() {
+    SettingsFile probe;
+    probe.appDataPath_ = AppDataPath();
+    probe.portablePath_ = PortablePath();
+    return probe.Locate().path;
 }
 
 SettingsFile::Seen SettingsFile::Locate() const {

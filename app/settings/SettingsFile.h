@@ -52,6 +52,16 @@ public:
     // in force changed.
     bool Check(std::uint32_t now);
     const WatchSettings& Current() const { return current_; }
+    // The file in force is the one beside Vennik.exe (a portable copy).
+    bool PortableInUse() const { return seen_ && !seen_->path.empty() && seen_->path == portablePath_; }
+
+    // The settings file as it is found now (not as last read): its path, empty
+    // when there is none in either place.
+    static std::string FileInUse();
+    // Where a new settings file goes, %APPDATA%\Vennik\Vennik.ini; and the
+    // portable copy's, beside Vennik.exe. Empty when the folder is unknown.
+    static std::string AppDataPath();
+    static std::string PortablePath();
 
     // Shows the problems of the last reading, if it had any and they have not
     // been shown; returns when the user has answered. Does nothing when called

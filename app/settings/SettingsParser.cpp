@@ -53,19 +53,36 @@ std::string_view WithoutComment(std::string_view line) {
 
 std::string Quoted(std::string_view s) { return "「" + std::string(s) + "」"; }
 
-// A key holds a list or, when `list` is null, a switch.
+// A key of a section holds a list or, when `list` is null, a switch whose
+// built-in value is `builtIn`.
 struct KeySlot {
+    std::string_view section;
     std::string_view name;
     SettingsList ParsedSettings::*list = nullptr;
     std::optional<bool> ParsedSettings::*flag = nullptr;
+    bool builtIn = false;
 };
-constexpr std::array<KeySlot, 5> kKeys{{
-    {kWordsKey, &ParsedSettings::words},
-    {kButtonClassesKey, &ParsedSettings::buttonClasses},
-    {kIgnoreTitlesKey, &ParsedSettings::ignoreTitles},
-    {kIgnoreProgramsKey, &ParsedSettings::ignorePrograms},
-    {kTaskDialogsKey, nullptr, &ParsedSettings::taskDialogs},
+constexpr std::array<KeySlot, 7> kKeys{{
+    {kWatchSection, kWordsKey, &ParsedSettings::words},
+    {kWatchSection, kButtonClassesKey, &ParsedSettings::buttonClasses},
+    {kWatchSection, kIgnoreTitlesKey, &ParsedSettings::ignoreTitles},
+    {kWatchSection, kIgnoreProgramsKey, &ParsedSettings::ignorePrograms},
+    {kWatchSection, kTaskDialogsKey, nullptr, &ParsedSettings::taskDialogs, false},
+    {kRecordSection, kAnswersKey, nullptr, &ParsedSettings::recordAnswers, true},
+    {kRecordSection, kTitlesKey, nullptr, &ParsedSettings::recordTitles, true},
 }};
+constexpr std::array<std::string_view, 2> kSections{kWatchSection, kRecordSection};
+
+// "Words, ButtonClasses, ..." of one section, for a message.
+std::string KeysOf(std::string_view section) {
+    std::string out;
+    for (const KeySlot& k : kKeys) {
+        if (k.section != section) continue;
+        if (!out.empty()) out += ", ";
+        out += k.name;
+    }
+    return out;
+}
 
 // The spellings of a switch that Windows users write in INI files.
 constexpr std::array<std::pair<std::string_view, bool>, 8> kSwitchWords{{
@@ -81,7 +98,9 @@ public:
     }
 
 private:
-    enum class Where { kBeforeAnySection, kWatch, kOtherSection };
+    // The section the lines are in: empty before any heading, kUnknownSection
+    // in one that is not ours.
+    static constexpr std::string_view kUnknownSection = "?";
 
     void Problem(int line, std::string what) { out_.problems.push_back({line, std::move(what)}); }
 
@@ -106,32 +125,35 @@ private:
 
     void Section(int number, std::string_view text) {
         if (text.back() != ']') {
-            where_ = Where::kOtherSection;
+            where_ = kUnknownSection;
             Problem(number, Quoted(text) + " はセクションの見出しとして閉じていません (] がありません)");
             return;
         }
         const std::string_view name = Trim(text.substr(1, text.size() - 2));
-        if (EqualsNoCase(name, kWatchSection)) {
-            where_ = Where::kWatch;
-            return;
+        for (std::string_view section : kSections) {
+            if (EqualsNoCase(name, section)) {
+                where_ = section;
+                return;
+            }
         }
-        where_ = Where::kOtherSection;
-        Problem(number, "不明なセクション [" + std::string(name) + "]。[Watch] だけが使えます。その中のキーは読み飛ばしました");
+        where_ = kUnknownSection;
+        Problem(number, "不明なセクション [" + std::string(name) +
+                            "]。[Watch] と [Record] が使えます。その中のキーは読み飛ばしました");
     }
 
     void Key(int number, std::string_view name, std::string_view value) {
-        if (where_ == Where::kOtherSection) return;  // reported at its heading
-        if (where_ == Where::kBeforeAnySection) {
-            Problem(number, "キー " + Quoted(name) + " が [Watch] の見出しより前にあります");
+        if (where_ == kUnknownSection) return;  // reported at its heading
+        if (where_.empty()) {
+            Problem(number, "キー " + Quoted(name) + " が [Watch] などの見出しより前にあります");
             return;
         }
         const KeySlot* slot = nullptr;
         for (const KeySlot& k : kKeys) {
-            if (EqualsNoCase(name, k.name)) slot = &k;
+            if (k.section == where_ && EqualsNoCase(name, k.name)) slot = &k;
         }
         if (slot == nullptr) {
-            Problem(number, "不明なキー " + Quoted(name) +
-                                "。使えるのは Words, ButtonClasses, IgnoreTitles, IgnorePrograms, TaskDialogs です");
+            Problem(number, "不明なキー " + Quoted(name) + "。[" + std::string(where_) + "] で使えるのは " +
+                                KeysOf(where_) + " です");
             return;
         }
         const std::string keyName(slot->name);
@@ -141,7 +163,7 @@ private:
         }
         firstLine_[keyName] = number;
         if (slot->flag != nullptr) {
-            Switch(number, keyName, value, slot->flag);
+            Switch(number, keyName, value, *slot);
             return;
         }
 
@@ -167,19 +189,19 @@ private:
         out_.*(slot->list) = std::move(entries);
     }
 
-    void Switch(int number, const std::string& keyName, std::string_view value,
-                std::optional<bool> ParsedSettings::*flag) {
+    void Switch(int number, const std::string& keyName, std::string_view value, const KeySlot& slot) {
         for (const auto& [word, on] : kSwitchWords) {
             if (EqualsNoCase(value, word)) {
-                out_.*flag = on;
+                out_.*(slot.flag) = on;
                 return;
             }
         }
-        Problem(number, keyName + " の値 " + Quoted(value) + " は yes か no で書いてください。組み込みの値 (no) のままにしました");
+        Problem(number, keyName + " の値 " + Quoted(value) + " は yes か no で書いてください。組み込みの値 (" +
+                            (slot.builtIn ? "yes" : "no") + ") のままにしました");
     }
 
     ParsedSettings out_;
-    Where where_ = Where::kBeforeAnySection;
+    std::string_view where_;
     std::map<std::string, int> firstLine_;
 };
 

@@ -29,6 +29,10 @@ struct WatchSettings {
     std::vector<std::string> ignorePrograms;  // program file names, UTF-8, ASCII letters in lower case
     // Push buttons nested as Windows nests them in task dialogs are answered too.
     bool taskDialogs = false;
+    // [Record]: each press is written to the record of answers; with the
+    // window's title (titles can name documents).
+    bool recordAnswers = true;
+    bool recordTitles = true;
     friend bool operator==(const WatchSettings&, const WatchSettings&) = default;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/settings/SettingsParser.h"
+#include "app/settings/WatchSettings.h"
 
 namespace {
 
@@ -150,6 +151,40 @@ TEST(SettingsParser, TaskDialogsIsAYesOrNoSwitch) {
     ASSERT_EQ(wrong.problems.size(), 1u);
     EXPECT_NE(wrong.problems[0].what.find("maybe"), std::string::npos) << wrong.problems[0].what;
     EXPECT_NE(wrong.problems[0].what.find("yes"), std::string::npos) << wrong.problems[0].what;
+}
+
+// [Record] holds the record's two switches; each section knows only its own keys.
+TEST(SettingsParser, TheRecordSectionHoldsItsTwoSwitches) {
+    const struct {
+        const char* file;
+        std::optional<bool> answers;
+        std::optional<bool> titles;
+        std::vector<int> problemLines;
+    } rows[] = {
+        {"[Record]\nAnswers = no\n", false, std::nullopt, {}},
+        {"[record]\ntitles = off\nANSWERS = yes\n", true, false, {}},
+        {"[Watch]\nWords = OK\n[Record]\nTitles = no\n", std::nullopt, false, {}},
+        {"[Watch]\nAnswers = no\n", std::nullopt, std::nullopt, {2}},
+        {"[Record]\nWords = OK\n", std::nullopt, std::nullopt, {2}},
+        {"[Record]\nAnswers = maybe\n", std::nullopt, std::nullopt, {2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const ParsedSettings parsed = ParseSettings(Lines(row.file));
+        EXPECT_EQ(parsed.recordAnswers, row.answers);
+        EXPECT_EQ(parsed.recordTitles, row.titles);
+        std::vector<int> lines;
+        for (const auto& p : parsed.problems) lines.push_back(p.line);
+        EXPECT_EQ(lines, row.problemLines);
+    }
+    const ParsedSettings wrong = ParseSettings(Lines("[Record]\nAnswers = maybe\n"));
+    ASSERT_EQ(wrong.problems.size(), 1u);
+    EXPECT_NE(wrong.problems[0].what.find("(yes)"), std::string::npos) << "the built-in value is yes";
+    std::vector<SettingsProblem> problems;
+    const WatchSettings applied =
+        ApplySettings(ParseSettings(Lines("[Record]\nTitles = no\n")), SystemCodePage(), &problems);
+    EXPECT_TRUE(applied.recordAnswers);
+    EXPECT_FALSE(applied.recordTitles);
 }
 
 TEST(SettingsParser, UndecodableLinesAreReportedAndSkipped) {
