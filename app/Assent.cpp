@@ -30,13 +30,28 @@ bool SendBounded(plat::Hwnd button, plat::Msg message) {
 // itself with wParam 0 and lParam 0 (the button's top-left pixel). Results are
 // not looked at. Once a send has failed the rest are skipped: each would wait
 // again on the same unanswering receiver, and the button cannot be pressed
-// anyway (a window that is gone takes no messages either).
-void PressButton(plat::Hwnd button) {
+// anyway (a window that is gone takes no messages either). False when the
+// button was gone when the press was sent.
+bool PressButton(plat::Hwnd button) {
+    const bool there = plat::IsWindow(button);
     plat::PostMessageA(button, plat::kWmCommand, 0, 0);
     for (plat::Msg message : {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp}) {
-        if (!SendBounded(button, message)) return;
+        if (!SendBounded(button, message)) break;
     }
+    return there;
 }
+
+// A command's run: Timer1 stays stopped while it lasts and is armed at its end.
+class CommandScope {
+public:
+    explicit CommandScope(int& running) : running_(running) { ++running_; }
+    ~CommandScope() { --running_; }
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    int& running_;
+};
 
 }  // namespace
 
@@ -45,28 +60,44 @@ void TForm1::Wait(std::uint32_t Milliseconds) { vcl::Application->ProcessMessage
 void TForm1::Timer2Timer(vcl::TObject* Sender) {
     (void)Sender;
     Timer2->SetInterval(0);
-    Form2->ShowPicture(Form2->Image2);
-    // The paint messages are handled meanwhile: the picture is seen before the press.
-    Wait(kBeforePress);
-    PressButton(TargetButton);
-    Wait(kLinger);
+    {
+        CommandScope scope(commandsRunning_);
+        Form2->ShowPicture(Form2->Image2);
+        // The paint messages are handled meanwhile: the picture is seen before the press.
+        Wait(kBeforePress);
+        // Paused meanwhile: the press is not sent, and the windows have gone.
+        if (!pressPending_) return;
+        pressPending_ = false;
+        const bool pressed = PressButton(TargetButton);
+        // After the press, never before it: the record costs the press no time.
+        RecordPress(pressed);
+        Wait(kLinger);
+        HideAssent();
+    }
+    ArmWatcher();
+    ReportRecordFailure();
+}
+
+void TForm1::HideAssent() {
     Form2->HideBalloon();
     Form2->Image2->SetVisible(false);
     SetVisible(false);
-    Timer1->SetInterval(kWatchInterval);
 }
 
 void TForm1::About1Click(vcl::TObject* Sender) {
     (void)Sender;
     Timer1->SetInterval(0);
-    SetVisible(true);
-    Form2->ShowBalloon(Left(), Top());
-    Form2->ShowPicture(Form2->Image1);
-    Wait(kAboutShown);
-    Form2->HideBalloon();
-    SetVisible(false);
-    Form2->Image1->SetVisible(false);
-    Timer1->SetInterval(kWatchInterval);
+    {
+        CommandScope scope(commandsRunning_);
+        SetVisible(true);
+        Form2->ShowBalloon(Left(), Top());
+        Form2->ShowPicture(Form2->Image1);
+        Wait(kAboutShown);
+        Form2->HideBalloon();
+        SetVisible(false);
+        Form2->Image1->SetVisible(false);
+    }
+    ArmWatcher();
 }
 
 void TForm1::Windows1Click(vcl::TObject* Sender) {

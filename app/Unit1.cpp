@@ -6,6 +6,7 @@
 #include "app/Placement.h"
 #include "app/TrayIcon.h"
 #include "app/Unit2.h"
+#include "app/controls/StartWithWindows.h"
 #include "app/settings/SettingsFile.h"
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
@@ -92,12 +93,36 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     ShowTrayIcon(*TaskTray1, res::ProgramIco(), FDpi);
     TaskTray1->SetIconID(1);
     TaskTray1->SetRegistered(true);
+    TaskTray1->OnDblClick = [this](vcl::TObject* Seft, vcl::TMouseButton Button) { TaskTray1DblClick(Seft, Button); };
 
     PopupMenu1 = Reader.Create<vcl::TPopupMenu>("PopupMenu1");
+    PopupMenu1->OnPopup = vcl::Bind(this, &TForm1::PopupMenu1Popup);
     Windows1 = Reader.Create<vcl::TMenuItem>("Windows1");
     Windows1->SetCaption("サインアウト");
     Windows1->OnClick = vcl::Bind(this, &TForm1::Windows1Click);
     PopupMenu1->Items()->Add(Windows1);
+    N1 = Reader.Create<vcl::TMenuItem>("N1");
+    N1->SetCaption("-");
+    PopupMenu1->Items()->Add(N1);
+    Pause1 = Reader.Create<vcl::TMenuItem>("Pause1");
+    Pause1->SetCaption("一時停止");
+    Pause1->OnClick = vcl::Bind(this, &TForm1::Pause1Click);
+    PopupMenu1->Items()->Add(Pause1);
+    Record1 = Reader.Create<vcl::TMenuItem>("Record1");
+    Record1->SetCaption("応答の記録を開く");
+    Record1->OnClick = vcl::Bind(this, &TForm1::Record1Click);
+    PopupMenu1->Items()->Add(Record1);
+    Settings1 = Reader.Create<vcl::TMenuItem>("Settings1");
+    Settings1->SetCaption("設定ファイルを開く");
+    Settings1->OnClick = vcl::Bind(this, &TForm1::Settings1Click);
+    PopupMenu1->Items()->Add(Settings1);
+    Startup1 = Reader.Create<vcl::TMenuItem>("Startup1");
+    Startup1->SetCaption("Windows の起動時に開始");
+    Startup1->OnClick = vcl::Bind(this, &TForm1::Startup1Click);
+    PopupMenu1->Items()->Add(Startup1);
+    N2 = Reader.Create<vcl::TMenuItem>("N2");
+    N2->SetCaption("-");
+    PopupMenu1->Items()->Add(N2);
     About1 = Reader.Create<vcl::TMenuItem>("About1");
     About1->SetCaption("About Vennik");
     About1->OnClick = vcl::Bind(this, &TForm1::About1Click);
@@ -114,7 +139,9 @@ void TForm1::FormCreate(vcl::TObject* Sender) {
     ShapeMascot();
     kqsTaskBarInfo1BarChange(Sender);
     SetVisible(false);
-    Timer1->SetInterval(kWatchInterval);
+    ArmWatcher();
+    // Vennik's folder was moved: Windows would start nothing at the next sign-in.
+    RepairStaleRunEntry();
 }
 
 void TForm1::ShapeMascot() {
@@ -144,7 +171,7 @@ void TForm1::TakeDpi(int dpi) {
         kqsTaskBarInfo1BarChange(this);
         if (Form2 != nullptr && Form2->Visible()) Form2->PlaceBeside(Left(), Top());
     }
-    if (TrayIconSize(dpi) != TrayIconSize(before)) ShowTrayIcon(*TaskTray1, res::ProgramIco(), dpi);
+    if (TrayIconSize(dpi) != TrayIconSize(before)) ShowTrayIcon(*TaskTray1, TrayIco(), dpi);
 }
 
 void TForm1::WMDpiChanged(vcl::TMessage& Message) {

@@ -2,7 +2,8 @@
 //
 //   Unit1.cpp    the definition, FormCreate, FormShow, WMSysCommand, placement
 //   Watcher.cpp  Timer1Timer: the poll of the foreground window
-//   Assent.cpp   Timer2Timer, Wait and the three menu commands
+//   Assent.cpp   Timer2Timer, Wait and the three menu commands of old
+//   Controls.cpp pause, the record of answers, the two files and start with Windows
 //
 // Everything runs on the GUI thread, inside the class library's message loop.
 // Waits handle pending messages, so any handler may run inside another's wait;
@@ -11,8 +12,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+
+#include "app/controls/AnswerRecord.h"
 
 #include "platform/Platform.h"
+#include "platform/vcl/Events.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Timer.h"
@@ -35,6 +40,12 @@ public:
     TTaskTray* TaskTray1 = nullptr;
     vcl::TPopupMenu* PopupMenu1 = nullptr;
     vcl::TMenuItem* Windows1 = nullptr;
+    vcl::TMenuItem* N1 = nullptr;
+    vcl::TMenuItem* Pause1 = nullptr;
+    vcl::TMenuItem* Record1 = nullptr;
+    vcl::TMenuItem* Settings1 = nullptr;
+    vcl::TMenuItem* Startup1 = nullptr;
+    vcl::TMenuItem* N2 = nullptr;
     vcl::TMenuItem* About1 = nullptr;
     vcl::TMenuItem* close1 = nullptr;
 
@@ -46,6 +57,18 @@ public:
     void Windows1Click(vcl::TObject* Sender);
     void About1Click(vcl::TObject* Sender);
     void close1Click(vcl::TObject* Sender);
+    void Pause1Click(vcl::TObject* Sender);
+    void Record1Click(vcl::TObject* Sender);
+    void Settings1Click(vcl::TObject* Sender);
+    void Startup1Click(vcl::TObject* Sender);
+    void PopupMenu1Popup(vcl::TObject* Sender);
+    void TaskTray1DblClick(vcl::TObject* Seft, vcl::TMouseButton Button);
+
+    // Paused, the watcher searches nothing and its timer is stopped; the icon
+    // and its tip say so. A press not yet sent when the pause begins is never
+    // sent. Resuming searches the window in front as a new one.
+    bool Paused() const { return paused_; }
+    void SetPaused(bool paused);
 
     // Handles pending messages until more than Milliseconds have passed.
     void Wait(std::uint32_t Milliseconds);
@@ -70,6 +93,16 @@ private:
     void WMDpiChanged(vcl::TMessage& Message);
     void WMDisplayOrSettingChange(vcl::TMessage& Message);
     void SearchForeground();
+    // Timer1 armed for the next tick, unless paused.
+    void ArmWatcher();
+    // What the search read of the window and button it found, for the record.
+    void NoteFound(plat::Hwnd window, plat::Hwnd button);
+    // The line of the press just sent; a failure is shown once, by ReportRecordFailure.
+    void RecordPress(bool pressed);
+    void ReportRecordFailure();
+    void ShowTrayState();
+    void HideAssent();
+
     // The pixel measure of 96 DPI at the drawn scale.
     int Px(int value) const;
     // The mascot's picture and window size at FScale; its region from that picture.
@@ -80,6 +113,12 @@ private:
     int FScale = 100;
 
     std::unique_ptr<SettingsFile> settings_;
+    bool paused_ = false;
+    bool pressPending_ = false;  // a button found and not yet pressed
+    int commandsRunning_ = 0;    // the assent and the about command running: each arms Timer1 at its end
+    std::optional<Answer> found_;
+    bool recordFailed_ = false;
+    bool recordFailureShown_ = false;
 };
 
 extern TForm1* Form1;

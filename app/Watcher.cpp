@@ -42,7 +42,7 @@ VENNIK_IDLE_PATH void TForm1::SearchForeground() {
     const plat::Hwnd foreground = plat::GetForegroundWindow();
     // A window is searched once, at the first tick that sees it in front.
     if (foreground == LastForeground) {
-        Timer1->SetInterval(kWatchInterval);
+        ArmWatcher();
         return;
     }
     LastForeground = foreground;
@@ -52,10 +52,16 @@ VENNIK_IDLE_PATH void TForm1::SearchForeground() {
                                   : FindAssentButton(foreground, settings);
     if (button != plat::kNoWindow) {
         TargetButton = button;
+        NoteFound(foreground, button);
+        pressPending_ = true;
         SetVisible(true);
         Form2->ShowBalloon(Left(), Top());
         Timer2->SetInterval(kAssentDelay);
         return;
     }
-    Timer1->SetInterval(kWatchInterval);
+    ArmWatcher();
+}
+
+VENNIK_IDLE_PATH void TForm1::ArmWatcher() {
+    if (!paused_) Timer1->SetInterval(kWatchInterval);
 }

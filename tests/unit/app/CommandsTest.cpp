@@ -10,15 +10,20 @@ constexpr const char* kAbout = "About Vennik";
 constexpr const char* kSignOut = "サインアウト";
 constexpr const char* kQuit = "Vennik の終了";
 
-TEST_F(CommandsTest, TheMenuHoldsTheThreeCommandsInOrder) {
+TEST_F(CommandsTest, TheMenuHoldsTheCommandsInOrderWithTheControlsBetweenLines) {
     QuitAt(kStart + 300);
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(desktop.MenusShown().size(), 1u);
     const auto& items = desktop.MenusShown()[0].items;
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].captionUtf8, kSignOut);
-    EXPECT_EQ(items[1].captionUtf8, kAbout);
-    EXPECT_EQ(items[2].captionUtf8, kQuit);
+    const std::vector<std::string> expected{kSignOut, "", "一時停止", "応答の記録を開く", "設定ファイルを開く",
+                                            "Windows の起動時に開始", "", kAbout, kQuit};
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i].captionUtf8, expected[i]);
+        EXPECT_EQ(items[i].separator, expected[i].empty());
+        EXPECT_FALSE(items[i].checked) << "not paused, not started with Windows";
+    }
 }
 
 TEST_F(CommandsTest, AboutShowsItsPictureForTwoSecondsThenWatchingResumes) {
@@ -82,7 +87,7 @@ TEST_F(CommandsTest, WhileAboutWaitsTheTrayMenuOpensAndNothingChosenChangesNothi
     EXPECT_EQ(Run(), 0);
     ASSERT_GE(desktop.MenusShown().size(), 2u);
     EXPECT_EQ(desktop.MenusShown()[1].time, a + 1000);
-    EXPECT_EQ(desktop.MenusShown()[1].items.size(), 3u);
+    EXPECT_EQ(desktop.MenusShown()[1].items.size(), 9u);
     EXPECT_TRUE(At(a + 1300)->about);
     EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about; }), a + 2001);
 }

@@ -1,0 +1,191 @@
+// The record of answers: its lines (time with offset, escapes, the columns),
+// and the record in the running program: a line for pressed and for gone, a
+// new record's header, rotation at 1 MiB, a failed write (one error box, the
+// presses go on), Answers = no, Titles = no, and a portable copy's place.
+#include "AppFixture.h"
+#include "app/controls/AnswerRecord.h"
+
+namespace {
+
+// ---------------------------------------------------------------- lines
+
+TEST(RecordLine, HoldsTheColumnsInOrderWithTheTimeAndItsOffset) {
+    Answer answer;
+    answer.time = {2026, 12, 16, 20, 10, 21, 540};
+    answer.programUtf8 = "setup.exe";
+    plat::Utf8ToAnsi("確認", &answer.titleAnsi);
+    plat::Utf8ToAnsi("はい(&Y)", &answer.captionAnsi);
+    answer.classAnsi = "Button";
+    EXPECT_EQ(RecordLine(answer, true), "2026-12-16T20:10:21+09:00\tsetup.exe\t確認\tはい(&Y)\tButton\tpressed\r\n");
+    answer.pressed = false;
+    EXPECT_EQ(RecordLine(answer, false), "2026-12-16T20:10:21+09:00\tsetup.exe\t\tはい(&Y)\tButton\tgone\r\n");
+}
+
+TEST(RecordLine, TimesWestOfGreenwichAndInHalfHourZones) {
+    const struct {
+        plat::LocalTime time;
+        const char* text;
+    } cases[] = {
+        {{2026, 1, 2, 3, 4, 5, -300}, "2026-01-02T03:04:05-05:00"},
+        {{2026, 6, 30, 23, 59, 59, 330}, "2026-06-30T23:59:59+05:30"},
+        {{2026, 3, 1, 0, 0, 0, 0}, "2026-03-01T00:00:00+00:00"},
+        {{2026, 3, 1, 0, 0, 0, -570}, "2026-03-01T00:00:00-09:30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RecordTime(c.time), c.text);
+    }
+}
+
+TEST(RecordLine, EscapesWhatWouldBreakALine) {
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"a\tb", "a\\tb"},   {"a\rb", "a\\rb"},   {"a\nb", "a\\nb"},
+        {"C:\\x", "C:\\\\x"}, {"\\t", "\\\\t"},   {"平文", "平文"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(RecordField(c.text), c.written);
+    }
+}
+
+// ---------------------------------------------------------------- in the program
+
+class AnswerRecordTest : public AppTest {
+protected:
+    std::string LocalFolder() const { return desktop.LocalAppDataFolder() + "\\Vennik"; }
+    std::string Record() const { return desktop.FileBytes(LocalFolder() + "\\Vennik.log").value_or("(none)"); }
+    // The lines after the header.
+    std::vector<std::string> Lines(const std::string& bytes) const {
+        std::vector<std::string> lines;
+        std::size_t at = RecordHeader().size();
+        if (bytes.compare(0, at, RecordHeader()) != 0) return {"(no header)"};
+        while (at < bytes.size()) {
+            const std::size_t end = bytes.find("\r\n", at);
+            if (end == std::string::npos) return {"(unended line)"};
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return lines;
+    }
+    // The columns after the time.
+    static std::string Columns(const std::string& line) {
+        const std::size_t tab = line.find('\t');
+        return tab == std::string::npos ? line : line.substr(tab + 1);
+    }
+    sim::MessageBoxDialog BoxAt(std::uint32_t tick, std::string title = "確認") {
+        auto box = std::make_shared<sim::MessageBoxDialog>();
+        desktop.At(tick, [this, box, title] { *box = desktop.ShowMessageBox(other, title, "x", plat::kMbOkCancel); });
+        boxes.push_back(box);
+        return {};
+    }
+    std::vector<std::shared_ptr<sim::MessageBoxDialog>> boxes;
+};
+
+TEST_F(AnswerRecordTest, APressIsOneLineInANewRecordWithItsHeader) {
+    BoxAt(kStart + 500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    const std::string bytes = Record();
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBFtime\tprogram\ttitle\tbutton\tclass\toutcome\r\n")) << bytes;
+    const auto lines = Lines(bytes);
+    ASSERT_EQ(lines.size(), 1u) << bytes;
+    // The desktop's clock: 2026-01-01 00:00 UTC at its start, +09:00 here.
+    EXPECT_TRUE(lines[0].starts_with("2026-01-01T09:00:0")) << lines[0];
+    EXPECT_TRUE(lines[0].substr(0, 25).ends_with("+09:00")) << lines[0];
+    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\tButton\tpressed");
+}
+
+TEST_F(AnswerRecordTest, AButtonGoneBeforeThePressIsRecordedAsGone) {
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 500, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    // Gone after the find (at most 100 ms after the box) and before the
+    // press (800 ms after the find).
+    desktop.At(kStart + 1300, [&] { desktop.Destroy(box.dialog); });
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\tButton\tgone");
+}
+
+TEST_F(AnswerRecordTest, TabsNewLinesAndBackslashesInATitleAreEscaped) {
+    BoxAt(kStart + 500, "C:\\新しい\tフォルダー\r\n削除");
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Columns(lines[0]), "other.exe\tC:\\\\新しい\\tフォルダー\\r\\n削除\tOK\tButton\tpressed");
+}
+
+TEST_F(AnswerRecordTest, AtOneMebibyteTheRecordBecomesTheOldOneAndANewOneBegins) {
+    const std::string full = RecordHeader() + std::string(kRotateAt - RecordHeader().size(), 'x');
+    desktop.WriteFile(LocalFolder() + "\\Vennik.log", full);
+    desktop.WriteFile(LocalFolder() + "\\Vennik.old.log", "the one before");
+    BoxAt(kStart + 500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.FileBytes(LocalFolder() + "\\Vennik.old.log"), full);
+    EXPECT_EQ(Lines(Record()).size(), 1u);
+}
+
+TEST_F(AnswerRecordTest, AFailedWriteIsShownOnceAndThePressesGoOn) {
+    desktop.MakeReadOnly(desktop.LocalAppDataFolder(), true);
+    desktop.KeepMessageBoxesOpen(1500);
+    sim::MessageBoxDialog first, second;
+    desktop.At(kStart + 500, [&] { first = desktop.ShowMessageBox(other, "一つ目", "x", plat::kMbOkCancel); });
+    // Shown while our error box waits for the user.
+    desktop.At(kStart + 2700, [&] { second = desktop.ShowMessageBox(other, "二つ目", "x", plat::kMbOkCancel); });
+    QuitAt(kStart + 8000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.DialogResult(first.dialog), plat::kIdOk);
+    EXPECT_EQ(desktop.DialogResult(second.dialog), plat::kIdOk);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u) << "once per run";
+    const sim::MessageBoxCall& box = desktop.MessageBoxes()[0];
+    EXPECT_NE(box.textUtf8.find("応答の記録"), std::string::npos);
+    EXPECT_EQ(box.captionUtf8, "Vennik");
+    const std::uint32_t pressed = PressMessagesTo(first.buttons[0]).at(0).time;
+    EXPECT_GE(box.time, pressed + 1000) << "after the assent has ended";
+}
+
+TEST_F(AnswerRecordTest, AnswersNoWritesNothingAndTitlesNoLeavesTheTitleOut) {
+    const struct {
+        const char* name;
+        const char* record;
+        const char* columns;  // nullptr: no record at all
+    } cases[] = {
+        {"Answers = no", "[Record]\nAnswers = no\n", nullptr},
+        {"Titles = no", "[Record]\nTitles = no\n", "other.exe\t\tOK\tButton\tpressed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        desktop.WriteFile(desktop.AppDataFolder() + "\\Vennik\\Vennik.ini", c.record);
+        BoxAt(kStart + 500);
+        QuitAt(kStart + 4000);
+        EXPECT_EQ(Run(), 0);
+        if (c.columns == nullptr) {
+            EXPECT_EQ(Record(), "(none)");
+        } else {
+            const auto lines = Lines(Record());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(Columns(lines[0]), c.columns);
+        }
+        vcl::ResetApplication();
+    }
+}
+
+TEST_F(AnswerRecordTest, APortableCopyKeepsItsRecordBesideTheExe) {
+    desktop.WriteFile(desktop.ProgramFolder() + "\\Vennik.ini", "[Watch]\n");
+    BoxAt(kStart + 500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Lines(desktop.FileBytes(desktop.ProgramFolder() + "\\Vennik.log").value_or("")).size(), 1u);
+    EXPECT_EQ(Record(), "(none)");
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// "設定ファイルを開く" and "応答の記録を開く", chosen from the tray menu: what
+// is made first, what the shell is asked to open, Notepad where nothing is
+// associated with the kind (as under Wine), and a refusal in the error box.
+#include "AppFixture.h"
+#include "app/controls/AnswerRecord.h"
+#include "app/controls/OpenFiles.h"
+#include "app/settings/WatchSettings.h"
+
+namespace {
+
+constexpr const char* kOpenSettings = "設定ファイルを開く";
+constexpr const char* kOpenRecord = "応答の記録を開く";
+
+class OpenFilesTest : public AppTest {
+protected:
+    std::string AppDataFile() const { return desktop.AppDataFolder() + "\\Vennik\\Vennik.ini"; }
+    std::string RecordFile() const { return desktop.LocalAppDataFolder() + "\\Vennik\\Vennik.log"; }
+};
+
+TEST(SampleSettingsText, IsTheSampleWithEveryKeyCommentedOut) {
+    const std::string text = SampleSettingsText();
+    EXPECT_NE(text.find("; Words = OK, YES, はい\r\n"), std::string::npos);
+    EXPECT_NE(text.find("; Answers = yes\r\n"), std::string::npos);
+    EXPECT_NE(text.find("[Watch]\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("\n\n"), std::string::npos) << "every line ends in CR LF";
+    const ParsedSettings parsed = ParseSettings(DecodeSettingsText(text, nullptr));
+    EXPECT_TRUE(parsed.problems.empty());
+    EXPECT_FALSE(parsed.words || parsed.buttonClasses || parsed.taskDialogs || parsed.recordAnswers)
+        << "no key is set";
+}
+
+TEST_F(OpenFilesTest, WithoutASettingsFileTheSampleIsWrittenAndOpened) {
+    ChooseFromTrayAt(kStart + 500, kOpenSettings);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.FileBytes(AppDataFile()), SampleSettingsText());
+    ASSERT_EQ(desktop.ShellOpens().size(), 1u);
+    EXPECT_EQ(desktop.ShellOpens()[0].pathUtf8, AppDataFile());
+    EXPECT_FALSE(desktop.ShellOpens()[0].inNotepad);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+}
+
+TEST_F(OpenFilesTest, TheFileInUseIsOpenedAsItIs) {
+    const std::string portable = desktop.ProgramFolder() + "\\Vennik.ini";
+    desktop.WriteFile(portable, "[Watch]\r\nWords = 続行\r\n");
+    ChooseFromTrayAt(kStart + 500, kOpenSettings);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(desktop.ShellOpens().size(), 1u);
+    EXPECT_EQ(desktop.ShellOpens()[0].pathUtf8, portable);
+    EXPECT_FALSE(desktop.FileBytes(AppDataFile())) << "nothing written";
+    EXPECT_EQ(desktop.FileBytes(portable), "[Watch]\r\nWords = 続行\r\n");
+}
+
+TEST_F(OpenFilesTest, WhatTheUserSavesIsTakenIn) {
+    ChooseFromTrayAt(kStart + 500, kOpenSettings);
+    // The user removes the ; before Words and saves.
+    desktop.At(kStart + 3000, [this] {
+        std::string text = *desktop.FileBytes(AppDataFile());
+        const std::string key = "; Words = OK, YES, はい";
+        text.replace(text.find(key), key.size(), "Words = 続行");
+        desktop.WriteFile(AppDataFile(), text);
+    });
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 6000, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    QuitAt(kStart + 9000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_FALSE(desktop.DialogResult(box.dialog).has_value()) << "OK is no longer a word";
+}
+
+TEST_F(OpenFilesTest, TheRecordIsMadeWithItsHeaderAndOpenedInNotepadWhereNothingOpensLogFiles) {
+    const struct {
+        const char* name;
+        bool logAssociated;
+        std::vector<bool> inNotepad;  // the calls, in order
+    } cases[] = {
+        {"associated, as on Windows", true, {false}},
+        {"nothing associated, as under Wine", false, {false, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        if (!c.logAssociated) desktop.SetShellAssociation(".log", "");
+        ChooseFromTrayAt(kStart + 500, kOpenRecord);
+        QuitAt(kStart + 1000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(desktop.FileBytes(RecordFile()), RecordHeader());
+        std::vector<bool> inNotepad;
+        for (const sim::ShellOpen& open : desktop.ShellOpens()) {
+            EXPECT_EQ(open.pathUtf8, RecordFile());
+            inNotepad.push_back(open.inNotepad);
+        }
+        EXPECT_EQ(inNotepad, c.inNotepad);
+        ASSERT_FALSE(desktop.ShellOpens().empty());
+        EXPECT_EQ(desktop.ShellOpens().back().program, "notepad");
+        EXPECT_TRUE(desktop.MessageBoxes().empty());
+        vcl::ResetApplication();
+    }
+}
+
+TEST_F(OpenFilesTest, AShellThatRefusesIsShownInTheErrorBox) {
+    desktop.FailShellOpens(plat::kSeErrAccessDenied);
+    ChooseFromTrayAt(kStart + 500, kOpenRecord);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find(RecordFile()), std::string::npos);
+    EXPECT_EQ(desktop.MessageBoxes()[0].captionUtf8, "Vennik");
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// "Windows の起動時に開始": the Run value's cases as Task Manager and a moved
+// folder leave them, the item's check mark, choosing it on and off, the
+// repair of a stale value at start, and failures that leave nothing
+// half-written.
+#include "AppFixture.h"
+#include "app/controls/StartWithWindows.h"
+
+namespace {
+
+constexpr const char* kStartup = "Windows の起動時に開始";
+const std::string kRun(kRunKey);
+const std::string kApproved(kStartupApprovedKey);
+
+plat::RegValue Text(std::string text) { return {plat::kRegSz, std::move(text)}; }
+plat::RegValue Mark(unsigned char first) {
+    std::string bytes(12, '\0');
+    bytes[0] = static_cast<char>(first);
+    return {plat::kRegBinary, bytes};
+}
+
+class StartWithWindowsTest : public AppTest {
+protected:
+    std::string Exe() const { return desktop.ProgramFolder() + "\\Vennik.exe"; }
+    std::string Ours() const { return "\"" + Exe() + "\""; }
+    // The check mark of the item in the n-th menu shown.
+    bool CheckedIn(std::size_t menu) const {
+        for (const auto& item : desktop.MenusShown().at(menu).items) {
+            if (item.captionUtf8 == kStartup) return item.checked;
+        }
+        ADD_FAILURE() << "no item " << kStartup;
+        return false;
+    }
+};
+
+TEST(RunCommandProgram, TakesTheQuotedPathOrTheCommandUpToItsExe) {
+    EXPECT_EQ(RunCommandProgram("\"C:\\Program Files\\Vennik\\Vennik.exe\""), "C:\\Program Files\\Vennik\\Vennik.exe");
+    EXPECT_EQ(RunCommandProgram("\"C:\\a b\\x.exe\" /min"), "C:\\a b\\x.exe");
+    EXPECT_EQ(RunCommandProgram("C:\\Tools\\Vennik.EXE /min"), "C:\\Tools\\Vennik.EXE");
+    EXPECT_EQ(RunCommandFor("C:\\a b\\Vennik.exe"), "\"C:\\a b\\Vennik.exe\"");
+}
+
+// The Run value's cases, what the item shows, and what choosing it leaves.
+struct RunCase {
+    const char* name;
+    std::optional<plat::RegValue> run;  // "<ours>" stands for this exe, quoted
+    std::optional<plat::RegValue> approved;
+    bool checked;
+    std::optional<plat::RegValue> runAfterChoice;  // "<ours>" as above
+    std::optional<plat::RegValue> approvedAfterChoice;
+};
+
+class RunValueCases : public StartWithWindowsTest, public ::testing::WithParamInterface<RunCase> {
+protected:
+    std::optional<plat::RegValue> Resolve(std::optional<plat::RegValue> v) const {
+        if (v && v->data == "<ours>") v->data = Ours();
+        return v;
+    }
+};
+
+TEST_P(RunValueCases, TheItemShowsTheValueAndChoosingItSwitchesIt) {
+    const RunCase& c = GetParam();
+    desktop.WriteFile("C:\\Tools\\Other.exe", "MZ");
+    if (c.run) desktop.SetRegistryValue(kRun, "Vennik", *Resolve(c.run));
+    if (c.approved) desktop.SetRegistryValue(kApproved, "Vennik", *c.approved);
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    ChooseFromTrayAt(kStart + 800, "");
+    QuitAt(kStart + 1200);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(CheckedIn(0), c.checked);
+    EXPECT_EQ(CheckedIn(1), !c.checked) << "switched";
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Resolve(c.runAfterChoice));
+    EXPECT_EQ(desktop.RegistryValue(kApproved, "Vennik"), c.approvedAfterChoice);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunValueCases,
+    ::testing::Values(
+        RunCase{"Absent", std::nullopt, std::nullopt, false, Text("<ours>"), std::nullopt},
+        RunCase{"Ours", Text("<ours>"), std::nullopt, true, std::nullopt, std::nullopt},
+        RunCase{"OursEnabledByTaskManager", Text("<ours>"), Mark(0x02), true, std::nullopt, std::nullopt},
+        RunCase{"OursDisabledByTaskManager", Text("<ours>"), Mark(0x03), false, Text("<ours>"), Mark(0x02)},
+        // Rewritten at start: the folder was moved.
+        RunCase{"StalePath", Text("\"C:\\Old\\Vennik.exe\""), std::nullopt, true, std::nullopt, std::nullopt},
+        RunCase{"AnotherFile", Text("\"C:\\Tools\\Other.exe\""), std::nullopt, false, Text("<ours>"), std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartWithWindowsTest, AStaleValueIsRewrittenAtStartAndAnotherFilesIsLeftAlone) {
+    const struct {
+        const char* name;
+        std::string run;
+        std::string after;
+    } cases[] = {
+        {"stale", "\"D:\\Moved\\Vennik.exe\"", "<ours>"},
+        {"another file", "\"C:\\Tools\\Other.exe\" /min", "\"C:\\Tools\\Other.exe\" /min"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        desktop.WriteFile("C:\\Tools\\Other.exe", "MZ");
+        desktop.SetRegistryValue(kRun, "Vennik", Text(c.run));
+        QuitAt(kStart + 500);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(c.after == "<ours>" ? Ours() : c.after));
+        vcl::ResetApplication();
+    }
+}
+
+TEST_F(StartWithWindowsTest, ADeniedWriteIsShownAndNothingIsWritten) {
+    desktop.DenyRegistryWrites(kRun, true);
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find("Windows の起動時に開始"), std::string::npos);
+    EXPECT_FALSE(desktop.RegistryValue(kRun, "Vennik"));
+}
+
+TEST_F(StartWithWindowsTest, WhenTaskManagersMarkCannotBeWrittenTheRunValueIsPutBack) {
+    desktop.SetRegistryValue(kRun, "Vennik", Text("\"C:\\Tools\\Other.exe\""));
+    desktop.WriteFile("C:\\Tools\\Other.exe", "MZ");
+    desktop.SetRegistryValue(kApproved, "Vennik", Mark(0x03));
+    desktop.DenyRegistryWrites(kApproved, true);
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text("\"C:\\Tools\\Other.exe\"")) << "as it was";
+    EXPECT_EQ(desktop.RegistryValue(kApproved, "Vennik"), Mark(0x03));
+}
+
+TEST_F(StartWithWindowsTest, WhenTheRunValueCannotBeRemovedTaskManagersMarkIsPutBack) {
+    desktop.SetRegistryValue(kRun, "Vennik", Text(Ours()));
+    desktop.SetRegistryValue(kApproved, "Vennik", Mark(0x02));
+    desktop.DenyRegistryWrites(kRun, true);
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(Ours()));
+    EXPECT_EQ(desktop.RegistryValue(kApproved, "Vennik"), Mark(0x02));
+}
+
+TEST_F(StartWithWindowsTest, APathTooLongForTheRunKeyIsRefused) {
+    desktop.SetProgramFolder("C:\\" + std::string(260, 'x'));
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find("長すぎます"), std::string::npos);
+    EXPECT_FALSE(desktop.RegistryValue(kRun, "Vennik"));
+}
+
+}  // namespace
