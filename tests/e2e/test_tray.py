@@ -1,5 +1,6 @@
 """Vennik's icon in the notification area and its menu, driven by real mouse and keys on
-the display: the right button opens "サインアウト" / "About Vennik" / "Vennik の終了";
+the display: the right button opens "サインアウト", the four controls, "About Vennik" and
+"Vennik の終了";
 "About Vennik" shows the about picture in the balloon for two seconds; "Vennik の終了"
 ends the program with exit code 0, leaving no window and no icon behind.
 
@@ -46,7 +47,7 @@ class TrayIcon(unittest.TestCase):
     def pick(self, menu, index):
         return self.vennik.pick(menu, CAPTIONS[index])
 
-    def test_menu_has_three_commands_and_about_shows_the_about_picture(self):
+    def test_menu_shows_its_items_and_about_shows_the_about_picture(self):
         menu, shot = self.open_menu("tray-menu")
         left, top, right, bottom = menu["rect"]
         print(f"menu window {menu['rect']} ({right - left}x{bottom - top})")
@@ -62,14 +63,9 @@ class TrayIcon(unittest.TestCase):
             self.assertEqual(captions, CAPTIONS)
         else:
             print(f"the menu's items cannot be read from another process here; see {self.desk.out / 'menu.png'}")
-        # Three items of text: each third of the menu holds dark text pixels.
-        third = (bottom - top - 6) // 3
-        for i, caption in enumerate(CAPTIONS):
-            y0 = top + 3 + i * third
-            dark = sum(1 for y in range(y0, y0 + third) for x in range(left + 3, right - 3)
-                       if sum(shot.pixel(x, y)) < 200)
-            with self.subTest(item=caption):
-                self.assertGreater(dark, 20, f"no text in the menu's item {i}")
+        # Each item shows its text: as many rows of dark pixels as items, lines between.
+        self.assertIsNotNone(self.vennik.menu_items(menu, shot),
+                             f"expected {len(CAPTIONS)} items of text in the menu; see {shot.path}")
 
         # The mascot stands where it stood hidden; the balloon comes out beside it. The
         # screen is looked at first: a probe takes up to a second under load, and the

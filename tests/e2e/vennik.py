@@ -28,7 +28,9 @@ BAR_CALLBACK = 1136
 # to the icon's window (a child of the mascot window).
 TRAY_ICON_ID = 1
 TRAY_CALLBACK = 0x0466
-MENU_CAPTIONS = ["サインアウト", "About Vennik", "Vennik の終了"]
+# The menu's items, top to bottom; a line stands after the first and after the fifth.
+MENU_CAPTIONS = ["サインアウト", "一時停止", "応答の記録を開く", "設定ファイルを開く", "Windows の起動時に開始",
+                 "About Vennik", "Vennik の終了"]
 ABN_STATECHANGE, ABN_POSCHANGED, ABN_FULLSCREENAPP = 0, 1, 2
 IDOK, IDYES = 1, 6
 
@@ -162,16 +164,34 @@ class Vennik:
     def wait_menu(self, timeout=10):
         return wait_for("the tray menu (#32768) to open", self.menu, timeout=timeout)
 
+    def menu_items(self, menu, shot):
+        """Where the menu's items are in a screenshot, top to bottom: the (top, bottom) rows
+        of each item's dark pixels (its text, a check mark). Another process cannot read a
+        menu's items, and the lines between items are lighter than text, so the items are
+        found by their ink. None when the count is not that of MENU_CAPTIONS (the menu is
+        not painted yet)."""
+        left, top, right, bottom = menu["rect"]
+        bands = []
+        for y in range(top + 2, bottom - 2):
+            if not any(sum(shot.pixel(x, y)) < 200 for x in range(left + 3, right - 3)):
+                continue
+            if bands and y - bands[-1][1] <= 2:  # a gap inside a line of text
+                bands[-1][1] = y
+            else:
+                bands.append([y, y])
+        return [tuple(b) for b in bands] if len(bands) == len(MENU_CAPTIONS) else None
+
     def pick(self, menu, caption):
         """Clicks the menu's item of that caption; returns the time just before the click,
         before which nothing the choice sets off can start. (Wine's menu takes no keys
         here: the foreground window is Vennik's hidden main window, and xdotool's keys get
         lost.)"""
         left, top, right, bottom = menu["rect"]
-        item = (bottom - top - 6) // len(MENU_CAPTIONS)
-        index = MENU_CAPTIONS.index(caption)
+        items = wait_for(f"the menu's {len(MENU_CAPTIONS)} items painted",
+                         lambda: self.menu_items(menu, self.desk.screenshot("menu-pick")), timeout=5)
+        y0, y1 = items[MENU_CAPTIONS.index(caption)]
         clicked = time.monotonic()
-        self.desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * index + item // 2, "click", "1")
+        self.desk.xdotool("mousemove", (left + right) // 2, (y0 + y1) // 2, "click", "1")
         return clicked
 
     def tool_windows(self):
