@@ -65,14 +65,16 @@ void TForm1::Timer2Timer(vcl::TObject* Sender) {
         Form2->ShowPicture(Form2->Image2);
         // The paint messages are handled meanwhile: the picture is seen before the press.
         Wait(kBeforePress);
-        // Paused meanwhile: the press is not sent, and the windows have gone.
-        if (!pressPending_) return;
-        pressPending_ = false;
-        const bool pressed = PressButton(TargetButton);
-        // After the press, never before it: the record costs the press no time.
-        RecordPress(pressed);
-        Wait(kLinger);
-        HideAssent();
+        // Paused meanwhile: the press is not sent, and the windows have gone
+        // (and if resumed meanwhile too, the watcher is armed below).
+        if (pressPending_) {
+            pressPending_ = false;
+            const bool pressed = PressButton(TargetButton);
+            // After the press, never before it: the record costs the press no time.
+            RecordPress(pressed);
+            Wait(kLinger);
+            HideAssent();
+        }
     }
     ArmWatcher();
     ReportRecordFailure();

@@ -33,6 +33,23 @@ std::string ClassOf(plat::Hwnd window) {
     return std::string(name, static_cast<std::size_t>(length > 0 ? length : 0));
 }
 
+bool IsOursOrTheTaskbar(plat::Hwnd window) {
+    std::uint32_t process = 0;
+    plat::GetWindowThreadProcessId(window, &process);
+    return process == plat::GetCurrentProcessId() || ClassOf(window) == "Shell_TrayWnd";
+}
+
+// The top window of another program in z-order that the user sees: visible,
+// not a tool window, not the taskbar. None when there is no such window.
+plat::Hwnd WindowSeenInFront() {
+    for (plat::Hwnd w = plat::FindWindowExA(plat::kNoWindow, plat::kNoWindow, nullptr, nullptr);
+         w != plat::kNoWindow; w = plat::FindWindowExA(plat::kNoWindow, w, nullptr, nullptr)) {
+        const auto exStyle = static_cast<std::uint32_t>(plat::GetWindowLongA(w, plat::kGwlExStyle));
+        if (plat::IsWindowVisible(w) && (exStyle & plat::kWsExToolWindow) == 0 && !IsOursOrTheTaskbar(w)) return w;
+    }
+    return plat::kNoWindow;
+}
+
 }  // namespace
 
 void TForm1::SetPaused(bool paused) {
@@ -47,14 +64,13 @@ void TForm1::SetPaused(bool paused) {
             HideAssent();
         }
     } else {
-        // The click on the icon took the foreground; the window the user had
-        // in front gets it back, and is searched as a new one: it may have
-        // changed its buttons meanwhile.
-        const plat::Hwnd before = TaskTray1->ForegroundBefore();
-        std::uint32_t process = 0;
-        plat::GetWindowThreadProcessId(plat::GetForegroundWindow(), &process);
-        if (process == plat::GetCurrentProcessId() && plat::IsWindowVisible(before)) {
-            plat::SetForegroundWindow(before);
+        // The click on the icon gave the foreground to the taskbar and then to
+        // us; the window the user sees in front gets it back, and is searched
+        // as a new one: it may have changed its buttons meanwhile.
+        const plat::Hwnd front = plat::GetForegroundWindow();
+        if (IsOursOrTheTaskbar(front)) {
+            const plat::Hwnd seen = WindowSeenInFront();
+            if (seen != plat::kNoWindow) plat::SetForegroundWindow(seen);
         }
         LastForeground = plat::kNoWindow;
         // A command running now arms the watcher as it ends.

@@ -274,10 +274,6 @@ void TTaskTray::DblClick(vcl::TMouseButton Button) {
 
 void TTaskTray::MouseDown(vcl::TMouseButton Button, vcl::TShiftState Shift, int X, int Y) {
     if (auto* form = dynamic_cast<vcl::TForm*>(Owner())) {
-        const plat::Hwnd front = plat::GetForegroundWindow();
-        std::uint32_t process = 0;
-        plat::GetWindowThreadProcessId(front, &process);
-        if (front != plat::kNoWindow && process != plat::GetCurrentProcessId()) FForegroundBefore = front;
         // A menu opened by a program that is not in the foreground does not
         // close when the user clicks elsewhere.
         plat::SetForegroundWindow(form->Handle());

@@ -67,11 +67,6 @@ public:
     virtual void DeleteIcon();
     virtual void UpdateIcon();
 
-    // The window of another program that was in front when a press on the
-    // icon last brought the owner forward (it may be gone since); none before
-    // the first press.
-    plat::Hwnd ForegroundBefore() const { return FForegroundBefore; }
-
     void Loaded() override;
     void Notification(vcl::TComponent* AComponent, vcl::TOperation Operation) override;
 
@@ -100,7 +95,6 @@ private:
     bool FRegistered = false;
     bool FAdded = false;
     bool FTipHeld = false;  // the shell holds a tip of ours: an empty one must be handed over to clear it
-    plat::Hwnd FForegroundBefore{};
     vcl::TOwnedUtilityWindow FShellWnd;  // hears "TaskbarCreated"; made with the first add
     plat::Msg FTaskbarCreated = 0;   // 0: the name could not be registered
     int FReAddsLeft = 0;

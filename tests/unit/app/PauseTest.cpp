@@ -63,6 +63,8 @@ TEST_P(PauseWays, ADialogWaitsWhilePausedAndIsAnsweredOnceResumed) {
         timer2 = Form1->Timer2->Interval();
         tipThen = TipNow();
     });
+    // A click on the notification area activates the taskbar first, as on Windows.
+    desktop.At(p + 3290, [this] { desktop.BringToFront(desktop.Taskbar()); });
     SwitchAt(p + 3300);
     std::string tipAfter = "(not read)";
     desktop.At(p + 3600, [&] { tipAfter = TipNow(); });
@@ -142,6 +144,29 @@ TEST_P(PauseBeforeThePress, SendsNothingAndTheMascotGoesAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Delays, PauseBeforeThePress, ::testing::Values(300u, 740u),
                          [](const auto& info) { return info.param == 300u ? "BeforeThePicture" : "WhileThePictureShows"; });
+
+TEST_F(PauseTest, PausedAndResumedWhileThePictureShowsTheWindowIsAnsweredAfresh) {
+    const std::uint32_t shown = kStart + 500;
+    sim::MessageBoxDialog box;
+    desktop.At(shown, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    std::uint32_t found = 0;
+    for (std::uint32_t t = shown; t < shown + 200; ++t) {
+        desktop.At(t, [&, t] {
+            if (found != 0 || Form1 == nullptr || Form1->Timer2->Interval() == 0) return;
+            found = t;
+            // Both inside the 100 ms the assent picture shows before the press.
+            ChooseFromTrayAt(t + 720, kPause);
+            ChooseFromTrayAt(t + 760, kPause);
+        });
+    }
+    QuitAt(shown + 4000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_NE(found, 0u);
+    const auto presses = PressMessagesTo(box.buttons[0]);
+    ASSERT_FALSE(presses.empty()) << "the watcher went on after the resume";
+    EXPECT_GT(presses.front().time, found + 800) << "not the press the pause cancelled";
+    EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
+}
 
 TEST_F(PauseTest, TheTipSurvivesARestartedShell) {
     DoubleClickIconAt(kStart + 500);
