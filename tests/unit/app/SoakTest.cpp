@@ -83,6 +83,14 @@ protected:
 
     std::uint32_t ShowAt(int k) const { return first + static_cast<std::uint32_t>(k) * kSpacing; }
 
+    std::string RecordFile() const { return desktop.LocalAppDataFolder() + "\\Vennik\\Vennik.log"; }
+    // The lines of presses in the record (its header aside).
+    int RecordLines() const {
+        const std::string bytes = desktop.FileBytes(RecordFile()).value_or("");
+        const auto ends = std::count(bytes.begin(), bytes.end(), '\n');
+        return bytes.empty() ? 0 : static_cast<int>(ends) - 1;
+    }
+
     // Dialog k of another program: its buttons close it just after a click,
     // so the whole press still reaches them, as a real dialog's does.
     void ShowDialog(int k) {
@@ -151,6 +159,7 @@ TEST_F(SoakTest, DialogsInARowEachPressedOnceWithoutGrowth) {
     std::size_t heapAtWarmUp = 0, heapAtEnd = 0;
     int errorBoxesSeen = 0;
     int mascotStillShown = 0;
+    int recordLines = 0;
     // One scripted event at a time: each dialog schedules the next, so the
     // event queue does not shrink as the run goes and hide a leak.
     std::function<void(int)> step = [&](int k) {
@@ -158,6 +167,11 @@ TEST_F(SoakTest, DialogsInARowEachPressedOnceWithoutGrowth) {
             ShowDialog(k);
             desktop.At(ShowAt(k) + kSpacing - 10, [&, k] {
                 TallyAndClear(k);
+                // The record of answers grows on the simulated disk, which is
+                // this process's heap: it goes at each probe (the next press
+                // makes it anew), so that the heap shows what Vennik keeps.
+                recordLines += RecordLines();
+                desktop.DeleteFile(RecordFile());
                 mascotStillShown += plat::IsWindowVisible(Form1->Handle()) ? 1 : 0;
                 errorBoxesSeen = static_cast<int>(desktop.MessageBoxes().size());
                 if (k + 1 == kWarmUp) {
@@ -194,6 +208,7 @@ TEST_F(SoakTest, DialogsInARowEachPressedOnceWithoutGrowth) {
     EXPECT_EQ(wrong, 0) << "dialogs not pressed exactly once";
     EXPECT_EQ(mascotStillShown, 0);
     EXPECT_EQ(errorBoxesSeen, 0);
+    EXPECT_EQ(recordLines, kDialogs) << "one line in the record for each press";
     EXPECT_EQ(liveAtEnd, liveAtWarmUp);
     EXPECT_GT(liveAtEnd.windows, 0) << "the end was never probed";
     EXPECT_GT(heapAtWarmUp, 0u) << "the heap was never measured";
