@@ -3,6 +3,7 @@
 // start with Windows.
 #include <string>
 
+#include "app/TrayIcon.h"
 #include "app/Unit1.h"
 #include "app/Unit2.h"
 #include "app/controls/AnswerRecord.h"
@@ -11,6 +12,7 @@
 #include "app/settings/SettingsFile.h"
 #include "components/TaskTray.h"
 #include "platform/vcl/Application.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -80,10 +82,13 @@ void TForm1::SetPaused(bool paused) {
 }
 
 void TForm1::ShowTrayState() {
+    ShowTrayIcon(*TaskTray1, TrayIco(), FDpi);
     std::string tip;
     if (paused_) plat::Utf8ToAnsi(kPausedTip, &tip);
     TaskTray1->SetTipString(tip);
 }
+
+std::span<const std::uint8_t> TForm1::TrayIco() const { return paused_ ? res::PausedIco() : res::ProgramIco(); }
 
 void TForm1::Pause1Click(vcl::TObject* Sender) {
     (void)Sender;

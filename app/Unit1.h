@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "app/controls/AnswerRecord.h"
 
@@ -100,7 +101,10 @@ private:
     // The line of the press just sent; a failure is shown once, by ReportRecordFailure.
     void RecordPress(bool pressed);
     void ReportRecordFailure();
+    // The icon and tip of the current state, running or paused.
     void ShowTrayState();
+    // The tray icon's ICO file for the current state.
+    std::span<const std::uint8_t> TrayIco() const;
     void HideAssent();
 
     // The pixel measure of 96 DPI at the drawn scale.
