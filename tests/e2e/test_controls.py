@@ -91,9 +91,10 @@ class Controls(unittest.TestCase):
 
         # The record's last line: the probe program, the box's title, its button, pressed.
         record = local_appdata_folder(self.desk) / "Vennik" / "Vennik.log"
+        # Bytes, not text: Python's text mode would take the CR LF apart.
         text = wait_for("the record to hold the answer",
                         lambda: (lambda t: t if "e2e paused" in t else None)(
-                            record.read_text("utf-8-sig") if record.exists() else ""), timeout=5)
+                            record.read_bytes().decode("utf-8-sig") if record.exists() else ""), timeout=5)
         last = text.rstrip("\r\n").split("\r\n")[-1].split("\t")
         print(f"the record's last line: {last}")
         self.assertEqual(len(last), 6, last)
