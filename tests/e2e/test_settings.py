@@ -69,6 +69,9 @@ class SettingsTest(unittest.TestCase):
         click = next(e for e in proceed.events() if e.get("event") == "click")
         print(f"\n続行(&C): pressed {click['ms']} ms after it appeared")
 
+        # The mascot lingers a second after a press: gone before the next dialog,
+        # so that what follows is about that dialog alone.
+        driver.wait_for("the mascot to go after the press", lambda: not v.mascot()["visible"], timeout=5)
         titled, shown = self.dialog("titled", "確認", "--button", "OK", seconds=60)
         self.assert_not_pressed_for(2.5, titled, v, "the dialog titled 確認")
         self.desk.post(shown["hwnd"], driver.WM_CLOSE)
