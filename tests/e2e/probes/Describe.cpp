@@ -22,33 +22,33 @@ std::wstring Wide(const char* s) {
   return out;
 }
 
-std::wstring ProcessImage(DWORD pid) {
-  std::wstring image;
+Processes::Processes() {
   HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return image;
+  if (snap == INVALID_HANDLE_VALUE) {
+    error_ = GetLastError();
+    if (error_ == 0) error_ = ERROR_GEN_FAILURE;
+    return;
+  }
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL ok = Process32FirstW(snap, &entry); ok; ok = Process32NextW(snap, &entry)) {
-    if (entry.th32ProcessID == pid) {
-      image = entry.szExeFile;
-      break;
-    }
-  }
+  for (BOOL ok = Process32FirstW(snap, &entry); ok; ok = Process32NextW(snap, &entry))
+    entries_.emplace_back(entry.th32ProcessID, entry.szExeFile);
+  // The list ends with ERROR_NO_MORE_FILES; anything else cut it short.
+  const DWORD end = GetLastError();
+  if (end != ERROR_NO_MORE_FILES) error_ = end ? end : ERROR_GEN_FAILURE;
   CloseHandle(snap);
-  return image;
 }
 
-std::vector<DWORD> ProcessesOf(const std::wstring& image) {
-  std::vector<DWORD> pids;
-  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snap == INVALID_HANDLE_VALUE) return pids;
-  PROCESSENTRY32W entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL ok = Process32FirstW(snap, &entry); ok; ok = Process32NextW(snap, &entry)) {
-    if (_wcsicmp(entry.szExeFile, image.c_str()) == 0) pids.push_back(entry.th32ProcessID);
-  }
-  CloseHandle(snap);
-  return pids;
+std::wstring Processes::ImageOf(DWORD pid) const {
+  for (const auto& [id, image] : entries_)
+    if (id == pid) return image;
+  return {};
+}
+
+bool Processes::Runs(DWORD pid, const std::wstring& image) const {
+  for (const auto& [id, name] : entries_)
+    if (id == pid) return _wcsicmp(name.c_str(), image.c_str()) == 0;
+  return false;
 }
 
 bool ShowsTaskbarButton(HWND hwnd) {
@@ -72,7 +72,7 @@ static std::wstring CaptionOf(HWND hwnd) {
   return buf;
 }
 
-std::string DescribeWindow(HWND hwnd) {
+std::string DescribeWindow(HWND hwnd, const Processes& processes) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
   RECT w{}, c{};
@@ -81,7 +81,7 @@ std::string DescribeWindow(HWND hwnd) {
   JsonLine j;
   j.num("hwnd", (long long)(INT_PTR)hwnd)
       .num("pid", pid)
-      .str("image", Utf8(ProcessImage(pid)))
+      .str("image", Utf8(processes.ImageOf(pid)))
       .str("class", Utf8(ClassOf(hwnd)))
       .str("caption", Utf8(CaptionOf(hwnd)))
       .num("style", (long long)(DWORD)GetWindowLongPtrW(hwnd, GWL_STYLE))

@@ -1,5 +1,7 @@
 // winprobe: what the e2e driver sees and does on the Windows side. One command per
-// run, one JSON object per output line; exit code 0 on success, 1 on a miss, 2 on misuse.
+// run, one JSON object per output line; exit code 0 on success, 1 on a failure or a
+// miss, 2 on misuse. Every failure says why on standard error, with the Windows error
+// code where there is one (Failure.h).
 //
 //   winprobe screen                         screen size, code pages, taskbar, foreground
 //   winprobe windows [--pid N] [--image I]  top-level windows, optionally of one process
@@ -10,7 +12,6 @@
 //   winprobe foreground [HWND]              prints (or sets) the foreground window
 //   winprobe msgbox --caption T --text T [--type N]   MessageBox, prints its result
 //   winprobe colorwin X Y W H RRGGBB [--seconds S]    a top-most solid-coloured window
-//   winprobe kill --image I                 ends every process of that image
 //   winprobe trayicon [--seconds S]         holds an icon in the notification area
 //   winprobe taskbarpos                     what the shell reports for the taskbar (ABM_GETTASKBARPOS)
 //   winprobe appbar [--setpos EDGE]         registers an app bar of its own (optionally claims
@@ -20,6 +21,8 @@
 //   winprobe move HWND X Y                  moves a window (keeps its size, z-order and activation)
 //   winprobe menu HWND                      the items of a popup menu window ("#32768")
 //   winprobe traydelete HWND UID            takes an icon out of the notification area
+//   winprobe trayprune                      has the notification area drop the icons of
+//                                           programs that ended without taking them away
 //   winprobe broadcast NAME                 posts the registered message NAME to every
 //                                           top-level window (as a restarted shell does)
 //   winprobe watch --image I [--seconds S]  prints, with the milliseconds since its start, each
@@ -28,9 +31,11 @@
 //   winprobe trayclick HWND UID MSG [--button left|right] [--when-shown WND] [--timeout MS]
 //                                           a click on an icon as the shell reports it: posts
 //                                           MSG to HWND for the button going down and going up;
-//                                           with --when-shown, first waits until window WND is
-//                                           visible (a click that must fall while it shows)
+//                                           with --when-shown, first reports "waiting" and waits
+//                                           until window WND is visible (a click that must fall
+//                                           while it shows)
 #include "Describe.h"
+#include "Failure.h"
 #include "Json.h"
 
 #include <windows.h>
@@ -65,17 +70,21 @@ std::wstring Get(const std::map<std::wstring, std::wstring>& o, const wchar_t* k
   return it == o.end() ? std::wstring() : it->second;
 }
 
-void Error(const char* what) { JsonLine().str("error", what).print(); }
+std::string HandleText(HWND hwnd) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%lld", (long long)(INT_PTR)hwnd);
+  return text;
+}
 
 struct Filter {
   std::wstring caption, cls, image;
   DWORD pid = 0;
 
-  bool Matches(HWND hwnd) const {
+  bool Matches(HWND hwnd, const Processes& processes) const {
     DWORD owner = 0;
     GetWindowThreadProcessId(hwnd, &owner);
     if (pid && owner != pid) return false;
-    if (!image.empty() && _wcsicmp(ProcessImage(owner).c_str(), image.c_str()) != 0) return false;
+    if (!image.empty() && !processes.Runs(owner, image)) return false;
     wchar_t buf[512] = {};
     if (!cls.empty()) {
       GetClassNameW(hwnd, buf, 512);
@@ -98,22 +107,37 @@ Filter FilterFrom(const std::map<std::wstring, std::wstring>& o) {
   return f;
 }
 
-std::vector<HWND> TopLevel(const Filter& filter) {
+// The top-level windows that match, in z-order; false (and the failure
+// reported) when the system could not list them.
+bool TopLevel(const Filter& filter, const Processes& processes, std::vector<HWND>* found) {
   struct Ctx {
     const Filter* filter;
-    std::vector<HWND> found;
-  } ctx{&filter, {}};
-  EnumWindows(
-      [](HWND hwnd, LPARAM lp) -> BOOL {
-        auto* c = reinterpret_cast<Ctx*>(lp);
-        if (c->filter->Matches(hwnd)) c->found.push_back(hwnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&ctx));
-  return ctx.found;
+    const Processes* processes;
+    std::vector<HWND>* found;
+  } ctx{&filter, &processes, found};
+  found->clear();
+  if (!EnumWindows(
+          [](HWND hwnd, LPARAM lp) -> BOOL {
+            auto* c = reinterpret_cast<Ctx*>(lp);
+            if (c->filter->Matches(hwnd, *c->processes)) c->found->push_back(hwnd);
+            return TRUE;
+          },
+          reinterpret_cast<LPARAM>(&ctx)))
+    return FailedCall("EnumWindows"), false;
+  return true;
+}
+
+// Whether the snapshot of the processes for one look at the windows was
+// taken; reports the failure when not.
+bool Taken(const Processes& processes) {
+  if (processes.ok()) return true;
+  Fail("CreateToolhelp32Snapshot or Process32Next failed", processes.error());
+  return false;
 }
 
 int Screen() {
+  Processes processes;
+  if (!Taken(processes)) return 1;
   HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
   HWND fg = GetForegroundWindow();
   JsonLine()
@@ -122,27 +146,35 @@ int Screen() {
       .num("acp", GetACP())
       .num("oemcp", GetOEMCP())
       .num("btnface", (long long)GetSysColor(COLOR_BTNFACE))
-      .raw("tray", tray ? DescribeWindow(tray) : "null")
-      .raw("foreground", fg ? DescribeWindow(fg) : "null")
+      .raw("tray", tray ? DescribeWindow(tray, processes) : "null")
+      .raw("foreground", fg ? DescribeWindow(fg, processes) : "null")
       .print();
   return 0;
 }
 
 int Windows(const Args& args) {
-  for (HWND hwnd : TopLevel(FilterFrom(Options(args, 2)))) std::printf("%s\n", DescribeWindow(hwnd).c_str());
+  Processes processes;
+  std::vector<HWND> found;
+  if (!Taken(processes) || !TopLevel(FilterFrom(Options(args, 2)), processes, &found)) return 1;
+  for (HWND hwnd : found) std::printf("%s\n", DescribeWindow(hwnd, processes).c_str());
   std::fflush(stdout);
   return 0;
 }
 
 int Children(const Args& args) {
-  if (args.size() < 3) return Error("usage: children HWND"), 2;
+  if (args.size() < 3) return Misuse("children HWND");
+  const HWND parent = Handle(args[2]);
+  if (!IsWindow(parent)) return Fail("no window " + HandleText(parent));
+  Processes processes;
+  if (!Taken(processes)) return 1;
+  // EnumChildWindows' result tells nothing (FALSE also for a window without children).
   EnumChildWindows(
-      Handle(args[2]),
-      [](HWND hwnd, LPARAM) -> BOOL {
-        std::printf("%s\n", DescribeWindow(hwnd).c_str());
+      parent,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        std::printf("%s\n", DescribeWindow(hwnd, *reinterpret_cast<const Processes*>(lp)).c_str());
         return TRUE;
       },
-      0);
+      reinterpret_cast<LPARAM>(&processes));
   std::fflush(stdout);
   return 0;
 }
@@ -153,42 +185,52 @@ int Find(const Args& args) {
   std::wstring t = Get(opts, L"--timeout");
   DWORD timeout = t.empty() ? 10000 : static_cast<DWORD>(Number(t));
   DWORD start = GetTickCount();
+  std::vector<HWND> found;
   for (;;) {
-    auto found = TopLevel(filter);
+    Processes processes;
+    if (!Taken(processes) || !TopLevel(filter, processes, &found)) return 1;
     if (!found.empty()) {
-      std::printf("%s\n", DescribeWindow(found.front()).c_str());
+      std::printf("%s\n", DescribeWindow(found.front(), processes).c_str());
       std::fflush(stdout);
       return 0;
     }
-    if (GetTickCount() - start >= timeout) return Error("no such window before the timeout"), 1;
+    if (GetTickCount() - start >= timeout)
+      return Fail("no window matched within " + std::to_string(timeout) + " ms");
     Sleep(50);
   }
 }
 
 int Post(const Args& args) {
-  if (args.size() < 6) return Error("usage: post HWND MSG WPARAM LPARAM"), 2;
-  BOOL ok = PostMessageW(Handle(args[2]), UINT(Number(args[3])), WPARAM(Number(args[4])), LPARAM(Number(args[5])));
-  JsonLine().flag("ok", ok != FALSE).print();
-  return ok ? 0 : 1;
+  if (args.size() < 6) return Misuse("post HWND MSG WPARAM LPARAM");
+  if (!PostMessageW(Handle(args[2]), UINT(Number(args[3])), WPARAM(Number(args[4])), LPARAM(Number(args[5]))))
+    return FailedCall("PostMessage", JsonLine().flag("ok", false));
+  JsonLine().flag("ok", true).print();
+  return 0;
 }
 
 int Send(const Args& args) {
-  if (args.size() < 6) return Error("usage: send HWND MSG WPARAM LPARAM"), 2;
+  if (args.size() < 6) return Misuse("send HWND MSG WPARAM LPARAM");
   DWORD_PTR result = 0;
-  LRESULT ok = SendMessageTimeoutW(Handle(args[2]), UINT(Number(args[3])), WPARAM(Number(args[4])),
-                                   LPARAM(Number(args[5])), SMTO_ABORTIFHUNG, 5000, &result);
-  JsonLine().flag("ok", ok != 0).num("result", (long long)result).print();
-  return ok ? 0 : 1;
+  SetLastError(0);
+  if (!SendMessageTimeoutW(Handle(args[2]), UINT(Number(args[3])), WPARAM(Number(args[4])), LPARAM(Number(args[5])),
+                           SMTO_ABORTIFHUNG, 5000, &result)) {
+    // No error code: the window's thread is hung (or gone while the message waited).
+    return FailedCall("SendMessageTimeout (5 s, not to a hung window)", JsonLine().flag("ok", false));
+  }
+  JsonLine().flag("ok", true).num("result", (long long)result).print();
+  return 0;
 }
 
 int Foreground(const Args& args) {
   if (args.size() >= 3) {
-    BOOL ok = SetForegroundWindow(Handle(args[2]));
-    JsonLine().flag("ok", ok != FALSE).print();
-    return ok ? 0 : 1;
+    if (!SetForegroundWindow(Handle(args[2]))) return FailedCall("SetForegroundWindow", JsonLine().flag("ok", false));
+    JsonLine().flag("ok", true).print();
+    return 0;
   }
+  Processes processes;
+  if (!Taken(processes)) return 1;
   HWND fg = GetForegroundWindow();
-  std::printf("%s\n", fg ? DescribeWindow(fg).c_str() : "null");
+  std::printf("%s\n", fg ? DescribeWindow(fg, processes).c_str() : "null");
   std::fflush(stdout);
   return 0;
 }
@@ -198,6 +240,7 @@ int MsgBox(const Args& args) {
   std::wstring type = Get(opts, L"--type");
   int result = MessageBoxW(nullptr, Get(opts, L"--text").c_str(), Get(opts, L"--caption").c_str(),
                            type.empty() ? MB_OK : UINT(Number(type)));
+  if (result == 0) return FailedCall("MessageBox");
   JsonLine().num("result", result).print();
   return 0;
 }
@@ -225,7 +268,7 @@ LRESULT CALLBACK ColorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 int ColorWin(const Args& args) {
-  if (args.size() < 7) return Error("usage: colorwin X Y W H RRGGBB [--seconds S]"), 2;
+  if (args.size() < 7) return Misuse("colorwin X Y W H RRGGBB [--seconds S]");
   unsigned rgb = static_cast<unsigned>(std::wcstoul(args[6].c_str(), nullptr, 16));
   g_fill = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   std::wstring secs = Get(Options(args, 7), L"--seconds");
@@ -235,14 +278,16 @@ int ColorWin(const Args& args) {
   wc.lpfnWndProc = ColorProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"VennikProbeColor";
-  RegisterClassW(&wc);
+  if (!RegisterClassW(&wc)) return FailedCall("RegisterClass");
   HWND hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, wc.lpszClassName, L"probe colour", WS_POPUP,
                               int(Number(args[2])), int(Number(args[3])), int(Number(args[4])),
                               int(Number(args[5])), nullptr, nullptr, wc.hInstance, nullptr);
-  if (!hwnd) return Error("CreateWindowEx failed"), 1;
+  if (!hwnd) return FailedCall("CreateWindowEx");
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   UpdateWindow(hwnd);
-  std::printf("%s\n", DescribeWindow(hwnd).c_str());
+  Processes processes;
+  if (!Taken(processes)) return 1;
+  std::printf("%s\n", DescribeWindow(hwnd, processes).c_str());
   std::fflush(stdout);
   SetTimer(hwnd, 1, lifetime * 1000, [](HWND h, UINT, UINT_PTR, DWORD) { DestroyWindow(h); });
   MSG msg;
@@ -251,11 +296,13 @@ int ColorWin(const Args& args) {
 }
 
 // The virtual desktop shows its taskbar only while the notification area holds an icon.
+// Ends after S seconds or on WM_CLOSE, and takes its icon away as it ends.
 int TrayIcon(const Args& args) {
   std::wstring secs = Get(Options(args, 2), L"--seconds");
   UINT lifetime = secs.empty() ? 30 : UINT(Number(secs));
   HWND hwnd = CreateWindowExW(0, L"STATIC", L"probe tray", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) return FailedCall("CreateWindowEx");
   NOTIFYICONDATAW nid{};
   nid.cbSize = sizeof nid;
   nid.hWnd = hwnd;
@@ -263,11 +310,12 @@ int TrayIcon(const Args& args) {
   nid.uFlags = NIF_ICON | NIF_TIP;
   nid.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
   lstrcpynW(nid.szTip, L"probe", 64);
-  if (!Shell_NotifyIconW(NIM_ADD, &nid)) return Error("Shell_NotifyIcon failed"), 1;
+  if (!Shell_NotifyIconW(NIM_ADD, &nid)) return FailedCall("Shell_NotifyIcon(NIM_ADD)");
   JsonLine().flag("ok", true).print();
   SetTimer(hwnd, 1, lifetime * 1000, nullptr);
   MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != WM_TIMER) DispatchMessageW(&msg);
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0 && msg.message != WM_TIMER && msg.message != WM_CLOSE)
+    DispatchMessageW(&msg);
   Shell_NotifyIconW(NIM_DELETE, &nid);
   DestroyWindow(hwnd);
   return 0;
@@ -276,20 +324,52 @@ int TrayIcon(const Args& args) {
 // What a restarted shell does: forgets an icon (any program may delete it by its
 // window and identifier) and broadcasts its registered message.
 int TrayDelete(const Args& args) {
-  if (args.size() < 4) return Error("usage: traydelete HWND UID"), 2;
+  if (args.size() < 4) return Misuse("traydelete HWND UID");
   NOTIFYICONDATAW nid{};
   nid.cbSize = sizeof nid;
   nid.hWnd = Handle(args[2]);
   nid.uID = UINT(Number(args[3]));
-  JsonLine().flag("ok", Shell_NotifyIconW(NIM_DELETE, &nid) != FALSE).print();
+  if (!Shell_NotifyIconW(NIM_DELETE, &nid))
+    return Fail("the shell holds no icon " + std::to_string(nid.uID) + " of window " + HandleText(nid.hWnd), 0,
+                JsonLine().flag("ok", false));
+  JsonLine().flag("ok", true).print();
+  return 0;
+}
+
+// Wine's notification area keeps the icon of a program that ended without
+// taking it away, until a mouse message over the icon finds its window gone
+// (it then drops the icon, and the icons left of it move up one slot). This is
+// that mouse message, sent over every slot, so that the slots are what the
+// living programs hold. Icons of living programs get a mouse move, as from any
+// passing pointer. Wine lays the icons out from the right end of the taskbar,
+// 20 pixels apart (as driver.TrayIcons reads them).
+int TrayPrune() {
+  HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+  if (!tray) return Fail("no Shell_TrayWnd");
+  RECT client{};
+  if (!GetClientRect(tray, &client)) return FailedCall("GetClientRect");
+  // Left to right: a dropped icon moves those left of it, already passed, one slot
+  // to the right, and leaves those still to come where they are.
+  int sent = 0;
+  for (int slot = 39; slot >= 0; --slot) {
+    const int x = client.right - 10 - 20 * slot;
+    if (x <= client.left) continue;
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(tray, WM_MOUSEMOVE, 0, MAKELPARAM(x, client.top + 10), SMTO_ABORTIFHUNG, 5000,
+                             &ignored))
+      return FailedCall("SendMessageTimeout(WM_MOUSEMOVE) to the taskbar");
+    ++sent;
+  }
+  JsonLine().flag("ok", true).num("moves", sent).print();
   return 0;
 }
 
 int Broadcast(const Args& args) {
-  if (args.size() < 3) return Error("usage: broadcast NAME"), 2;
+  if (args.size() < 3) return Misuse("broadcast NAME");
   const UINT msg = RegisterWindowMessageW(args[2].c_str());
-  const BOOL ok = msg != 0 && PostMessageW(HWND_BROADCAST, msg, 0, 0);
-  JsonLine().flag("ok", ok != FALSE).num("message", msg).print();
+  if (msg == 0) return FailedCall("RegisterWindowMessage");
+  if (!PostMessageW(HWND_BROADCAST, msg, 0, 0)) return FailedCall("PostMessage(HWND_BROADCAST)");
+  JsonLine().flag("ok", true).num("message", msg).print();
   return 0;
 }
 
@@ -297,7 +377,7 @@ int Broadcast(const Args& args) {
 // message: wParam the icon's identifier, lParam the mouse message. Nothing of the
 // pointer goes with it; the program asks where the pointer is.
 int TrayClick(const Args& args) {
-  if (args.size() < 5) return Error("usage: trayclick HWND UID MSG [--button left|right] [--when-shown WND]"), 2;
+  if (args.size() < 5) return Misuse("trayclick HWND UID MSG [--button left|right] [--when-shown WND] [--timeout MS]");
   const HWND icon = Handle(args[2]);
   const WPARAM uid = WPARAM(Number(args[3]));
   const UINT msg = UINT(Number(args[4]));
@@ -309,37 +389,46 @@ int TrayClick(const Args& args) {
   const DWORD start = GetTickCount();
   if (!shown.empty()) {
     const HWND wnd = Handle(shown);
+    // The driver acts once the probe waits, not after a guessed start-up time.
+    JsonLine().str("event", "waiting").print();
     while (!IsWindowVisible(wnd)) {
-      if (!IsWindow(wnd) || GetTickCount() - start >= timeout) return Error("the window did not show"), 1;
+      if (!IsWindow(wnd)) return Fail("window " + HandleText(wnd) + " was destroyed before it showed");
+      if (GetTickCount() - start >= timeout)
+        return Fail("window " + HandleText(wnd) + " did not show within " + std::to_string(timeout) + " ms");
       Sleep(5);
     }
   }
   const DWORD waited = GetTickCount() - start;
-  const BOOL down = PostMessageW(icon, msg, uid, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
-  const BOOL up = down && PostMessageW(icon, msg, uid, left ? WM_LBUTTONUP : WM_RBUTTONUP);
-  JsonLine().str("event", "posted").flag("ok", up != FALSE).num("waited", waited).print();
-  return up ? 0 : 1;
+  const JsonLine failed = JsonLine().str("event", "posted").flag("ok", false).num("waited", waited);
+  if (!PostMessageW(icon, msg, uid, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN))
+    return FailedCall("PostMessage(button down)", failed);
+  if (!PostMessageW(icon, msg, uid, left ? WM_LBUTTONUP : WM_RBUTTONUP)) return FailedCall("PostMessage(button up)", failed);
+  JsonLine().str("event", "posted").flag("ok", true).num("waited", waited).print();
+  return 0;
 }
 
 // Watches what the other probe commands only sample: which top-level windows of
 // a program show, and which window is in front, every 5 ms.
 int Watch(const Args& args) {
   Filter filter = FilterFrom(Options(args, 2));
-  if (filter.image.empty()) return Error("usage: watch --image NAME [--seconds S]"), 2;
+  if (filter.image.empty()) return Misuse("watch --image NAME [--seconds S]");
   const std::wstring secs = Get(Options(args, 2), L"--seconds");
   const DWORD lifetime = (secs.empty() ? 10 : DWORD(Number(secs))) * 1000;
   const DWORD start = GetTickCount();
   std::string last;
+  std::vector<HWND> found;
   while (GetTickCount() - start < lifetime) {
+    Processes processes;
+    if (!Taken(processes) || !TopLevel(filter, processes, &found)) return 1;
     std::string now = "[";
-    for (HWND hwnd : TopLevel(filter)) {
+    for (HWND hwnd : found) {
       if (!IsWindowVisible(hwnd)) continue;
       if (now.size() > 1) now += ',';
-      now += DescribeWindow(hwnd);
+      now += DescribeWindow(hwnd, processes);
     }
     const HWND fg = GetForegroundWindow();
     now += "],\"foreground\":";
-    now += fg ? DescribeWindow(fg) : std::string("null");
+    now += fg ? DescribeWindow(fg, processes) : std::string("null");
     if (now != last) {
       std::printf("{\"ms\":%lu,\"shown\":%s}\n", GetTickCount() - start, now.c_str());
       std::fflush(stdout);
@@ -354,21 +443,25 @@ int TaskbarPos() {
   APPBARDATA abd{};
   abd.cbSize = sizeof abd;
   abd.hWnd = FindWindowW(L"Shell_TrayWnd", nullptr);
-  UINT_PTR ok = SHAppBarMessage(ABM_GETTASKBARPOS, &abd);
+  if (!abd.hWnd) return Fail("no Shell_TrayWnd", 0, JsonLine().flag("ok", false));
+  // SHAppBarMessage sets no error code: a refusal is all it says.
+  if (!SHAppBarMessage(ABM_GETTASKBARPOS, &abd))
+    return Fail("the shell refused ABM_GETTASKBARPOS", 0, JsonLine().flag("ok", false));
   UINT_PTR state = SHAppBarMessage(ABM_GETSTATE, &abd);
   JsonLine()
-      .flag("ok", ok != 0)
+      .flag("ok", true)
       .num("edge", abd.uEdge)
       .ints("rc", {abd.rc.left, abd.rc.top, abd.rc.right, abd.rc.bottom})
       .num("state", (long long)state)
       .print();
-  return ok ? 0 : 1;
+  return 0;
 }
 
 int AppBar(const Args& args) {
   std::wstring edge = Get(Options(args, 2), L"--setpos");
   HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"probe appbar", WS_POPUP, 0, 0, 0, 0, nullptr,
                               nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (!hwnd) return FailedCall("CreateWindowEx");
   APPBARDATA abd{};
   abd.cbSize = sizeof abd;
   abd.hWnd = hwnd;
@@ -389,64 +482,60 @@ int AppBar(const Args& args) {
   }
   UINT_PTR removed = SHAppBarMessage(ABM_REMOVE, &abd);
   DestroyWindow(hwnd);
-  JsonLine().flag("new", added != 0).flag("setpos", placed != 0).flag("remove", removed != 0).print();
-  return added ? 0 : 1;
+  const JsonLine answer = JsonLine().flag("new", added != 0).flag("setpos", placed != 0).flag("remove", removed != 0);
+  if (!added) return Fail("the shell refused ABM_NEW", 0, answer);
+  answer.print();
+  return 0;
 }
 
 int MoveTray(const Args& args) {
-  if (args.size() < 6) return Error("usage: movetray X Y W H"), 2;
+  if (args.size() < 6) return Misuse("movetray X Y W H");
   HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-  BOOL ok = tray && SetWindowPos(tray, nullptr, int(Number(args[2])), int(Number(args[3])), int(Number(args[4])),
-                                 int(Number(args[5])), SWP_NOZORDER | SWP_NOACTIVATE);
-  JsonLine().flag("ok", ok != FALSE).print();
-  return ok ? 0 : 1;
+  if (!tray) return Fail("no Shell_TrayWnd", 0, JsonLine().flag("ok", false));
+  if (!SetWindowPos(tray, nullptr, int(Number(args[2])), int(Number(args[3])), int(Number(args[4])),
+                    int(Number(args[5])), SWP_NOZORDER | SWP_NOACTIVATE))
+    return FailedCall("SetWindowPos", JsonLine().flag("ok", false));
+  JsonLine().flag("ok", true).print();
+  return 0;
 }
 
 int Move(const Args& args) {
-  if (args.size() < 5) return Error("usage: move HWND X Y"), 2;
-  BOOL ok = SetWindowPos(Handle(args[2]), nullptr, int(Number(args[3])), int(Number(args[4])), 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  JsonLine().flag("ok", ok != FALSE).print();
-  return ok ? 0 : 1;
+  if (args.size() < 5) return Misuse("move HWND X Y");
+  if (!SetWindowPos(Handle(args[2]), nullptr, int(Number(args[3])), int(Number(args[4])), 0, 0,
+                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE))
+    return FailedCall("SetWindowPos", JsonLine().flag("ok", false));
+  JsonLine().flag("ok", true).print();
+  return 0;
 }
 
 // The menu of a popup menu window, read through the window (menus are not shared
 // between processes everywhere, so an empty answer is no proof of an empty menu).
 int Menu(const Args& args) {
-  if (args.size() < 3) return Error("usage: menu HWND"), 2;
+  if (args.size() < 3) return Misuse("menu HWND");
   DWORD_PTR menu = 0;
-  SendMessageTimeoutW(Handle(args[2]), 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 2000, &menu);
+  if (!SendMessageTimeoutW(Handle(args[2]), 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 2000, &menu))
+    return FailedCall("SendMessageTimeout(MN_GETHMENU)", JsonLine().num("menu", 0).num("count", -1));
   HMENU h = reinterpret_cast<HMENU>(menu);
-  int count = h ? GetMenuItemCount(h) : -1;
+  const int count = h ? GetMenuItemCount(h) : -1;
+  if (count < 0)
+    return Fail(h ? "GetMenuItemCount failed: the menu is not this process's to read" : "the window holds no menu",
+                h ? GetLastError() : 0, JsonLine().num("menu", (long long)menu).num("count", -1));
   JsonLine().num("menu", (long long)menu).num("count", count).print();
   for (int i = 0; i < count; ++i) {
     wchar_t text[256] = {};
     GetMenuStringW(h, UINT(i), text, 256, MF_BYPOSITION);
     JsonLine().num("index", i).str("caption", Utf8(text)).print();
   }
-  return count >= 0 ? 0 : 1;
-}
-
-int Kill(const Args& args) {
-  Filter filter = FilterFrom(Options(args, 2));
-  if (filter.image.empty()) return Error("usage: kill --image NAME"), 2;
-  int killed = 0;
-  for (DWORD pid : ProcessesOf(filter.image)) {
-    if (pid == GetCurrentProcessId()) continue;
-    if (HANDLE h = OpenProcess(PROCESS_TERMINATE, FALSE, pid)) {
-      if (TerminateProcess(h, 1)) ++killed;
-      CloseHandle(h);
-    }
-  }
-  JsonLine().num("killed", killed).print();
   return 0;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  SetUnhandledExceptionFilter(ReportCrash);
   Args args(argv, argv + argc);
   std::wstring cmd = args.size() > 1 ? args[1] : L"";
+  CommandName() = "winprobe " + Utf8(cmd);
   if (cmd == L"screen") return Screen();
   if (cmd == L"windows") return Windows(args);
   if (cmd == L"children") return Children(args);
@@ -456,17 +545,16 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"foreground") return Foreground(args);
   if (cmd == L"msgbox") return MsgBox(args);
   if (cmd == L"colorwin") return ColorWin(args);
-  if (cmd == L"kill") return Kill(args);
   if (cmd == L"trayicon") return TrayIcon(args);
   if (cmd == L"taskbarpos") return TaskbarPos();
   if (cmd == L"appbar") return AppBar(args);
   if (cmd == L"movetray") return MoveTray(args);
   if (cmd == L"menu") return Menu(args);
   if (cmd == L"traydelete") return TrayDelete(args);
+  if (cmd == L"trayprune") return TrayPrune();
   if (cmd == L"broadcast") return Broadcast(args);
   if (cmd == L"trayclick") return TrayClick(args);
   if (cmd == L"watch") return Watch(args);
   if (cmd == L"move") return Move(args);
-  Error("unknown command; see the head of winprobe.cpp");
-  return 2;
+  return Misuse("winprobe COMMAND ...; the commands are listed at the head of winprobe.cpp");
 }
