@@ -18,6 +18,7 @@
 #include "NestedDialogs.h"
 
 #include "Describe.h"
+#include "Front.h"
 #include "Json.h"
 
 #include <windows.h>
@@ -47,20 +48,10 @@ bool ReadOptions(const std::vector<std::wstring>& args) {
   return true;
 }
 
-// Brings the window to the front and reports it as shown once it is there (or
-// after 3 s, saying it is not): under load the activation can take a moment.
-constexpr UINT_PTR kFrontTimer = 3;
-DWORD g_frontSince = 0;
 void PrintShown(HWND hwnd);
-void ComeToFront(HWND hwnd) {
-  if (!g_frontSince) g_frontSince = GetTickCount();
-  SetForegroundWindow(hwnd);
-  if (GetForegroundWindow() == hwnd || GetTickCount() - g_frontSince > 3000) {
-    KillTimer(hwnd, kFrontTimer);
-    PrintShown(hwnd);
-  } else {
-    SetTimer(hwnd, kFrontTimer, 50, nullptr);
-  }
+// Brings the window to the front and reports it as shown once it is there.
+void ComeToFrontAndReport(HWND hwnd) {
+  if (ComeToFront(hwnd)) PrintShown(hwnd);
 }
 
 void PrintShown(HWND hwnd) {
@@ -164,7 +155,7 @@ INT_PTR CALLBACK TaskDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       // here, before it is brought to the front, as a task dialog comes up.
       ShowWindow(hwnd, SW_SHOWNORMAL);
       UpdateWindow(hwnd);
-      ComeToFront(hwnd);
+      ComeToFrontAndReport(hwnd);
       return TRUE;
     case WM_COMMAND:
       if (HIWORD(wp) == BN_CLICKED && lp) {
@@ -182,7 +173,7 @@ INT_PTR CALLBACK TaskDialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return FALSE;
     case WM_TIMER:
-      if (wp == kFrontTimer) ComeToFront(hwnd);
+      if (wp == kFrontTimer) ComeToFrontAndReport(hwnd);
       else EndDialog(hwnd, 0);
       return TRUE;
   }
@@ -216,11 +207,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case kShowMessage:
-      ComeToFront(hwnd);
+      ComeToFrontAndReport(hwnd);
       return 0;
     case WM_TIMER:
       if (wp == kFrontTimer) {
-        ComeToFront(hwnd);
+        ComeToFrontAndReport(hwnd);
         return 0;
       }
       g_end = wp == kCloseTimer ? "clicked" : "timeout";

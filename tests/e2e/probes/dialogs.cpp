@@ -8,7 +8,7 @@
 //       --button TEXT    a push button of class "Button"
 //       --tbutton TEXT   a window of our own class "TButton" that records the messages it gets
 //       --panel TEXT     a child panel holding a "Button" (a grandchild of the dialog)
-//     prints "shown", a "click" per click with its button, and "result" when the dialog
+//     prints "shown" once it is in front (Front.h), a "click" per click with its button, and "result" when the dialog
 //     ends: 500 ms after the first click (so that every message of one press arrives),
 //     on WM_CLOSE, or after S seconds (default 30).
 //   dialogs taskdialog|winforms --caption C [--seconds S]
@@ -16,6 +16,7 @@
 #include "Json.h"
 
 #include "Describe.h"
+#include "Front.h"
 #include "NestedDialogs.h"
 
 #include <windows.h>
@@ -166,6 +167,10 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       }
       return 0;
     case WM_TIMER:
+      if (wp == kFrontTimer) {
+        if (ComeToFront(hwnd)) PrintShown(hwnd);
+        return 0;
+      }
       g_endReason = wp == kCloseTimer ? "clicked" : "timeout";
       DestroyWindow(hwnd);
       return 0;
@@ -230,10 +235,10 @@ int Custom(const std::vector<std::wstring>& args) {
     x += 130;
   }
   ShowWindow(g_dialog, SW_SHOWNORMAL);
-  SetForegroundWindow(g_dialog);
   UpdateWindow(g_dialog);
-  PrintShown(g_dialog);
+  // The lifetime counts from the start; "shown" once the dialog is in front.
   SetTimer(g_dialog, kLifetimeTimer, seconds * 1000, nullptr);
+  if (ComeToFront(g_dialog)) PrintShown(g_dialog);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -3,11 +3,12 @@
 //
 //   hung --caption C [--sleep-ms N]
 //     a window with one "TButton" captioned OK, brought to the front; prints
-//     {"event":"shown"}. The button's first WM_LBUTTONDOWN prints {"event":"down"}
+//     {"event":"shown"} once it is there (Front.h). The button's first WM_LBUTTONDOWN prints {"event":"down"}
 //     and then its thread sleeps N ms (default 15000) without handling anything.
 //     Awake again, it prints {"event":"awake"}, handles whatever is still on its
 //     way for one more second, and prints {"event":"result"} with the counts of
 //     the messages the button received.
+#include "Front.h"
 #include "Json.h"
 
 #include <windows.h>
@@ -52,9 +53,24 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+void PrintShown() {
+  JsonLine()
+      .str("event", "shown")
+      .num("hwnd", (long long)(INT_PTR)g_dialog)
+      .num("t", GetTickCount())
+      .flag("foreground", GetForegroundWindow() == g_dialog)
+      .print();
+}
+
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_TIMER:
+      if (wp == kFrontTimer) {
+        if (ComeToFront(hwnd)) PrintShown();
+        return 0;
+      }
+      DestroyWindow(hwnd);
+      return 0;
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
@@ -93,14 +109,8 @@ int wmain(int argc, wchar_t** argv) {
   CreateWindowExW(0, L"TButton", L"OK", WS_CHILD | WS_VISIBLE, 75, 70, 110, 26, g_dialog,
                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(1)), inst, nullptr);
   ShowWindow(g_dialog, SW_SHOWNORMAL);
-  SetForegroundWindow(g_dialog);
   UpdateWindow(g_dialog);
-  JsonLine()
-      .str("event", "shown")
-      .num("hwnd", (long long)(INT_PTR)g_dialog)
-      .num("t", GetTickCount())
-      .flag("foreground", GetForegroundWindow() == g_dialog)
-      .print();
+  if (ComeToFront(g_dialog)) PrintShown();
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
