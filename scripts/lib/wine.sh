@@ -157,7 +157,7 @@ vennik_wine_is_up() {
 
 # Brings the harness up (idempotent). $1: the keeper program.
 vennik_wine_up() {
-  local keeper=$1 i
+  local keeper=$1
   [[ -f $keeper ]] || { echo "wine-harness: no keeper program at $keeper" >&2; return 1; }
   vennik_wine_lock
   if vennik_wine_is_up; then
@@ -174,14 +174,24 @@ vennik_wine_up() {
   VENNIK_KEEPER_PID=$!
   printf 'VENNIK_DISPLAY=%s\nVENNIK_XVFB_PID=%s\nVENNIK_KEEPER_PID=%s\n' \
     "$VENNIK_DISPLAY" "$VENNIK_XVFB_PID" "$VENNIK_KEEPER_PID" >"$VENNIK_WINE_H/state"
-  for ((i = 0; i < 600; i++)); do
-    grep -q '^ready' "$VENNIK_WINE_H/keeper.log" 2>/dev/null && break
-    kill -0 "$VENNIK_KEEPER_PID" 2>/dev/null || break
+  # One deadline by the clock, not a count of polls, each of which takes longer than
+  # its 0.1 s under load, when the desktop's first start in a fresh prefix (wineserver,
+  # services, explorer and its taskbar) takes longest too.
+  local started=$SECONDS limit=${VENNIK_KEEPER_TIMEOUT:-150} ended=''
+  until grep -q '^ready' "$VENNIK_WINE_H/keeper.log" 2>/dev/null; do
+    if ! kill -0 "$VENNIK_KEEPER_PID" 2>/dev/null; then
+      wait "$VENNIK_KEEPER_PID"
+      ended="it ended with exit code $?"
+      break
+    fi
+    ((SECONDS - started < limit)) || break
     sleep 0.1
   done
   if ! grep -q '^ready' "$VENNIK_WINE_H/keeper.log" 2>/dev/null; then
-    echo "wine-harness: the keeper did not come up:" >&2
+    echo "wine-harness: the keeper did not report the desktop's taskbar: waited $((SECONDS - started)) s of" \
+      "$limit (${ended:-it still ran}; load average $(cut -d' ' -f1-3 /proc/loadavg)); its output:" >&2
     cat "$VENNIK_WINE_H/keeper.log" >&2
+    kill -9 "$VENNIK_KEEPER_PID" 2>/dev/null
     vennik_wine_teardown_locked
     vennik_wine_unlock
     return 1
