@@ -3,13 +3,15 @@
 Runs Windows programs under Wine (in the harness of the x86_64 tree through
 scripts/wine-run, or on a display and prefix of the caller's own), asks the probe
 (winprobe.exe) what the Windows side sees, finds the notification-area icons and takes
-screenshots of the Xvfb display. Everything that waits polls with a deadline and fails
-saying what it waited for.
+screenshots of the Xvfb display. Everything that waits waits for a state, polling with
+one deadline, and fails saying what it waited for; a probe that fails says why (its
+standard error, with the Windows error code) in the assertion.
 """
 
 import json
 import os
 import pathlib
+import signal
 import struct
 import subprocess
 import tempfile
@@ -114,15 +116,22 @@ class Program:
             raise AssertionError(f"{failure}; it printed:\n{self.output()}") from None
 
     def stop(self):
-        """Ends the program if it still runs (cleanup after a failed test)."""
+        """Ends the program if it still runs (cleanup after a failed test): this process
+        and no other, by its id. The started process is the program's own Wine process
+        (wine-run hands its process over to the Wine loader). A program killed keeps its
+        icon in Wine's notification area, so the slots are pruned afterwards."""
         if not self.running():
             return
-        self._desktop.probe("kill", "--image", self.image, check=False)
         try:
-            self._proc.wait(timeout=5)
+            os.kill(self._proc.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass  # ended meanwhile
+        try:
+            self._proc.wait(timeout=30)
         except subprocess.TimeoutExpired:
-            self._proc.kill()
-            self._proc.wait()
+            raise AssertionError(f"{self.name} ({self.image}, pid {self._proc.pid}) still runs 30 s after "
+                                 "SIGKILL") from None
+        self._desktop.prune_tray()
 
 
 class Shot:
@@ -181,10 +190,13 @@ class Desktop:
     # --- the probe -------------------------------------------------------------------
 
     def probe(self, *args, timeout=30, check=True):
-        """Runs winprobe.exe with args; returns its output lines as JSON values."""
+        """Runs winprobe.exe with args; returns its output lines as JSON values. With
+        check, a failure raises an AssertionError that quotes what the probe said."""
+        command = " ".join(map(str, args))
         # Files, not pipes: a probe call may be the one that starts Wine's services and
         # desktop, which inherit its output and outlive it.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            started = time.monotonic()
             p = subprocess.Popen([*self.launcher, self.probe_exe, *map(str, args)], env=self.env,
                                  stdin=subprocess.DEVNULL, stdout=out, stderr=err)
             try:
@@ -192,13 +204,17 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
-                raise AssertionError(f"winprobe {args[0]} did not answer within {timeout} s") from None
+                raise AssertionError(f"winprobe {command} did not answer within {timeout:g} s") from None
             out.seek(0)
             err.seek(0)
-            lines = json_lines(out.read().decode("utf-8", "replace"))
+            text = out.read().decode("utf-8", "replace")
+            said = err.read().decode("utf-8", "replace").strip()
+            lines = json_lines(text)
             if check and returncode != 0:
-                raise AssertionError(f"winprobe {' '.join(map(str, args))} failed "
-                                     f"({returncode}): {lines} {err.read().decode(errors='replace')}")
+                took = time.monotonic() - started
+                raise AssertionError(f"winprobe {command} failed with exit code {returncode} after {took:.1f} s: "
+                                     f"{said or 'nothing on standard error'}; standard output: "
+                                     f"{text.strip() or 'nothing'}")
         return lines
 
     def screen(self):
@@ -221,20 +237,19 @@ class Desktop:
         for flag, value in (("--caption", caption), ("--class", cls), ("--image", image)):
             if value:
                 args += [flag, value]
-        found = self.probe(*args, timeout=timeout + 30, check=False)
-        if not found or "error" in found[0]:
+        try:
+            return self.probe(*args, timeout=timeout + 30)[0]
+        except AssertionError as failure:
             raise AssertionError(f"no window (caption {caption!r}, class {cls!r}, image {image!r}) "
-                                 f"appeared within {timeout:g} s")
-        return found[0]
+                                 f"appeared within {timeout:g} s: {failure}") from None
 
     def post(self, hwnd, msg, wparam=0, lparam=0):
-        if not self.probe("post", hwnd, msg, wparam, lparam, check=False)[0].get("ok"):
-            raise AssertionError(f"PostMessage({hwnd}, {msg:#x}) failed")
+        self.probe("post", hwnd, msg, wparam, lparam)
 
     def send(self, hwnd, msg, wparam=0, lparam=0):
         """SendMessageTimeout; returns the result, or None when the window did not answer."""
-        reply = self.probe("send", hwnd, msg, wparam, lparam, check=False)[0]
-        return reply["result"] if reply.get("ok") else None
+        reply = self.probe("send", hwnd, msg, wparam, lparam, check=False)
+        return reply[0]["result"] if reply and reply[0].get("ok") else None
 
     def exists(self, hwnd):
         return any(w["hwnd"] == hwnd for w in self.probe("windows"))
@@ -253,6 +268,14 @@ class Desktop:
                              capture_output=True, check=True, timeout=30).stdout
         return Shot(ppm, self.out / f"{name}.png")
 
+    def prune_tray(self):
+        """Has Wine's notification area drop the icons of programs that ended without
+        taking them away (a killed program's): Wine drops such an icon only when a mouse
+        message over it finds its window gone, and the icons left of it then move up a
+        slot, under whatever test runs then. No taskbar, no icons to prune."""
+        if self.screen().get("tray"):
+            self.probe("trayprune")
+
     def tray(self):
         """The notification area of Wine's taskbar, failing when no taskbar shows."""
         taskbar = self.screen().get("tray")
@@ -269,7 +292,9 @@ class TrayIcons:
     oldest rightmost and 20 pixels apart: slot k covers (right-18-20k, top+2) to
     (right-3-20k, top+17) of the taskbar window. The icons are not windows, so a picture
     of the taskbar (a Shot or a grabbed Frame: anything with pixel(x, y)) tells whether
-    one is there. Wine keeps the icons of killed programs in their slots."""
+    one is there. Wine keeps the icon of a killed program until a mouse message over it
+    finds the program gone; Program.stop prunes them (Desktop.prune_tray), so that the
+    slots in use are those of running programs."""
 
     def __init__(self, rect):
         self.rect = rect

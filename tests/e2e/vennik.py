@@ -112,12 +112,11 @@ class Vennik:
 
     def stop(self):
         """Ends Vennik as its own quit does (closing the main window), so that it takes its
-        icon away: Wine's taskbar keeps the icons of a killed program. Kills it only when
-        that fails."""
+        icon away; kills it (this process only, and prunes its icon) when that fails."""
         if self.app.running():
             try:
                 self.desk.post(self.mascot()["hwnd"], driver.WM_CLOSE)
-                self.app.wait(timeout=5)
+                self.app.wait(timeout=15)
             except AssertionError:
                 pass
         self.app.stop()
