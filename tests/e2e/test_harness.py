@@ -58,6 +58,10 @@ class HarnessDesktop(unittest.TestCase):
         left, top, right, bottom = tray["rect"]
         self.assertEqual((left, right, bottom), (0, 1024, 768))
         self.assertLess(top, bottom)
+        # Closed, not killed: it takes its icon away, and the later tests find the slots free.
+        window = self.desk.find(caption="probe tray", image=holder.image)
+        self.desk.post(window["hwnd"], driver.WM_CLOSE)
+        self.assertEqual(holder.wait(timeout=10), 0, holder.output())
 
 
 if __name__ == "__main__":

@@ -30,9 +30,9 @@ class HungTarget(unittest.TestCase):
                  lambda: self.tray.in_use(self.desk.screenshot("hung-tray-icon")) > 0)
 
     def open_menu(self):
-        """Right-clicks Vennik's icon: the newest, so the leftmost in use. Icons that Wine
-        kept of killed programs go away when it notices, and the others move up, so the
-        slot is looked for again at each try."""
+        """Right-clicks Vennik's icon: the newest, so the leftmost in use. Under load the
+        first click can go unanswered, so the click is given again (the slot looked for
+        anew) once."""
         for attempt in range(2):
             slot = self.tray.in_use(self.desk.screenshot(f"hung-tray-{attempt}")) - 1
             self.assertGreaterEqual(slot, 0, "no icon in the notification area")

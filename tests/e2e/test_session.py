@@ -64,8 +64,8 @@ class Session(unittest.TestCase):
         menu = self.open_menu_by_mouse()
         clicker = self.vennik.click_icon(f"{self.id_short()}-click", when_shown=self.vennik.balloon()["hwnd"])
         self.addCleanup(clicker.stop)
-        # The probe is on its way before the choice, so that its start costs no time of the about.
-        time.sleep(0.5)
+        # The probe waits for the balloon before the choice, so that its start costs no time of the about.
+        clicker.wait_event("waiting", timeout=20)
         chosen = self.vennik.pick(menu, "About Vennik")
         # The pointer goes to the icon, as the user's would; the menu opens where it is.
         self.desk.xdotool("mousemove", *self.icon_at)

@@ -102,7 +102,9 @@ class Closing(VennikRunning, unittest.TestCase):
         self.start_vennik(self, self._testMethodName)
 
     def test_window_menu_close_leaves_it_running(self):
-        self.desk.post(self.form["hwnd"], driver.WM_SYSCOMMAND, driver.SC_CLOSE)
+        # Sent, not posted: the command has been handled when the look begins.
+        self.assertIsNotNone(self.desk.send(self.form["hwnd"], driver.WM_SYSCOMMAND, driver.SC_CLOSE),
+                             "the mascot window did not answer the window menu's close")
         self.assert_still_running(seconds=1.5)
 
     def test_wm_close_ends_it_with_exit_code_0(self):

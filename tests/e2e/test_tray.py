@@ -98,6 +98,7 @@ class TrayIcon(unittest.TestCase):
 
     def test_quit_ends_vennik_and_takes_the_icon_away(self):
         pid = self.vennik.mascot()["pid"]
+        icon_window = self.vennik.icon_window()["hwnd"]
         menu, _ = self.open_menu("tray-menu-quit")
         picked = self.pick(menu, CAPTIONS.index("Vennik の終了"))
         self.assertEqual(self.vennik.app.wait(timeout=10), 0, self.vennik.app.output())
@@ -107,10 +108,10 @@ class TrayIcon(unittest.TestCase):
         self.assertTrue(self.desk.screen()["tray"]["visible"])
         wait_for("the icon to leave the notification area",
                  lambda: self.tray.in_use(self.desk.screenshot("tray-after")) == self.slot, timeout=5)
-        # The icon left at once with the program: no stale icon under a passing mouse either.
-        self.desk.xdotool("mousemove", *self.icon_at)
-        time.sleep(0.3)
-        self.assertEqual(self.tray.in_use(self.desk.screenshot("tray-after-hover")), self.slot)
+        # Taken away by Vennik itself, not left for a passing mouse to find stale: the
+        # shell no longer knows the icon by its window and identifier.
+        deleted = self.desk.probe("traydelete", icon_window, vennik.TRAY_ICON_ID, check=False)
+        self.assertFalse(deleted and deleted[0].get("ok"), "the shell still held Vennik's icon after the quit")
 
 
 if __name__ == "__main__":
