@@ -1,7 +1,7 @@
 // The settings file in the running program: where it is looked for, what its
 // lists change, a change while Vennik runs, a broken file (one error box per
-// reading, the rest applied, never two boxes at once) and the cost of
-// watching it.
+// reading, the rest applied, never two boxes at once, none for a reading since
+// mended) and the cost of watching it, at rest before and after a change.
 #include "AppFixture.h"
 
 #include <algorithm>
@@ -200,6 +200,25 @@ TEST_F(SettingsTest, AFileMendedWhileItsBoxWaitsIsNotReportedAgain) {
     EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
 }
 
+TEST_F(SettingsTest, ABrokenReadingQueuedBehindAnOpenBoxIsDroppedWhenTheFileIsMendedBeforeTheBoxCloses) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nBad line\n");
+    desktop.KeepMessageBoxesOpen(5000);
+    // Broken again while the first box is open: its box waits for the first to close...
+    desktop.At(kStart + 1500, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nSecond bad line\n"); });
+    // ...and is not wanted once the file is mended, still before the first box closes.
+    desktop.At(kStart + 3500, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n"); });
+    Dialog proceed;
+    desktop.At(kStart + 7000, [&] { proceed = ShowDialog("インストール", "続行"); });
+    QuitAt(kStart + 12000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.FileReads(), 3) << "each version of the file is read once";
+    const auto& boxes = desktop.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << "a stale box for a reading since mended: " << boxes.back().textUtf8;
+    EXPECT_NE(boxes[0].textUtf8.find("Bad line"), std::string::npos) << boxes[0].textUtf8;
+    EXPECT_TRUE(Pressed(proceed.button)) << "the mended file applies";
+}
+
 TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
     desktop.LockFile(AppDataFile(), true);
@@ -286,6 +305,44 @@ TEST_F(SettingsTest, AFileStillBeingWrittenIsReadOnceWhole) {
     EXPECT_TRUE(Pressed(proceed.button));
     EXPECT_TRUE(desktop.MessageBoxes().empty()) << desktop.MessageBoxes().front().textUtf8;
     EXPECT_EQ(desktop.FileReads(), 1);
+}
+
+TEST_F(SettingsTest, AFileWrittenInTwoPartsAfterAnEarlierChangeIsStillReadOnceWhole) {
+    // The settle time holds for every change, not only the first: a later one
+    // is looked at 100 ms after it was reported too. The first part is written
+    // at each phase of the 100 ms tick, so that a look made too soon meets it.
+    for (const std::uint32_t phase : {0u, 30u, 60u, 90u}) {
+        SCOPED_TRACE("first part written " + std::to_string(phase) + " ms into a tick's period");
+        TearDown();
+        desktop.Reset();
+        SetUp();
+        desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+        desktop.At(kStart + 3000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = YES\n"); });
+        const std::uint32_t first = kStart + 8000 + phase;
+        desktop.At(first, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords"); });
+        desktop.At(first + 40, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords = 続行\r\n"); });
+        Dialog proceed;
+        desktop.At(kStart + 9000, [&] { proceed = ShowDialog("インストール", "続行"); });
+        QuitAt(kStart + 12000);
+
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(desktop.MessageBoxes().empty()) << desktop.MessageBoxes().front().textUtf8;
+        EXPECT_EQ(desktop.FileReads(), 3) << "the start, the earlier change, the whole file";
+        EXPECT_TRUE(Pressed(proceed.button));
+    }
+}
+
+TEST_F(SettingsTest, AfterAChangeIsTakenInTheFileCostsNoLookAtRest) {
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+    desktop.At(kStart + 3000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n"); });
+    int afterTheChange = -1, aMinuteLater = -1;
+    desktop.At(kStart + 4000, [&] { afterTheChange = desktop.FileStampCalls(); });
+    desktop.At(kStart + 64000, [&] { aMinuteLater = desktop.FileStampCalls(); });
+    QuitAt(kStart + 65000);
+
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.FileReads(), 2);
+    EXPECT_EQ(aMinuteLater, afterTheChange) << "looks at the file's stamp in the minute at rest after the change";
 }
 
 TEST_F(SettingsTest, AtRestTheWatchedFoldersCostNoLook) {

@@ -1,6 +1,7 @@
 // One Vennik per session: a second start finds the first through the session's
 // named mutex, asks it to show its about picture and ends at once, without a
-// window or an icon; starts that race each other still leave exactly one.
+// window or an icon; starts that race each other still leave exactly one, and a
+// first that never shows its window still leaves only itself.
 #include "AppFixture.h"
 
 #include "app/SingleInstance.h"
@@ -58,6 +59,23 @@ TEST_F(SingleInstanceTest, ASecondStartWhileTheFirstIsStillStartingWaitsForItsWi
     EXPECT_EQ(desktop.Now(), kStart + 300) << "it asks at its first look after the window came";
     EXPECT_TRUE(desktop.OurWindows().empty());
     EXPECT_TRUE(desktop.TrayCalls().empty());
+}
+
+TEST_F(SingleInstanceTest, ASecondStartWhoseFirstNeverShowsItsWindowGivesUpAfterTwoSecondsAndEnds) {
+    // The first holds the mutex and never opens its window (it hangs in its
+    // start): the second start looks for it twenty times, 100 ms apart, and
+    // then ends as if it had found it. Two Venniks would answer every dialog twice.
+    FirstHoldsTheMutex();
+    bool startedAnyway = false;
+    desktop.At(kStart + 2500, [&] { startedAnyway = Form1 != nullptr; });
+    QuitAt(kStart + 3000);  // ends a second Vennik that started anyway, so that the checks below say so
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.Now(), kStart + 2000) << "it gives up at its twentieth look";
+    EXPECT_FALSE(startedAnyway);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_TRUE(desktop.OurWindows().empty());
+    EXPECT_TRUE(desktop.TrayCalls().empty()) << "the second start touched the notification area";
+    EXPECT_TRUE(desktop.AppBarCalls().empty());
 }
 
 TEST_F(SingleInstanceTest, AStartWhoseFirstIsEndingBecomesTheVennik) {
