@@ -47,7 +47,9 @@ vennik_wine_init() {
   # The loader itself, not the `wine` launcher: the launcher looks for a 32-bit loader first.
   export WINELOADER=$VENNIK_WINE_LOADER
   export WINESERVER=$VENNIK_WINE_SERVER
-  export WINEDEBUG=-all
+  # Quiet, but for Wine's diagnostics of what it cannot do at all (no display, no
+  # driver): without them a program Wine ends for such a reason ends without a word.
+  export WINEDEBUG=-all,err+winediag
   # No Mono or Gecko: nothing here needs them, and their install prompts would stall a run.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # Code page 932, the target system's: message boxes then say はい(&Y). For Wine, not for
@@ -110,7 +112,10 @@ vennik_xvfb_start() {
       if ! kill -0 "$VENNIK_XVFB_PID" 2>/dev/null; then
         break # lost a race for this display: try the next one
       fi
+      # The display answers, and it is this Xvfb's: another harness starting at the
+      # same moment may have taken the number, and its server answers just as well.
       if xdpyinfo -display ":$n" >/dev/null 2>&1; then
+        vennik_xvfb_owns "$n" "$VENNIK_XVFB_PID" || break
         VENNIK_DISPLAY=:$n
         return 0
       fi
@@ -121,6 +126,12 @@ vennik_xvfb_start() {
   done
   echo "wine-harness: could not start Xvfb (see $log)" >&2
   return 1
+}
+
+# True when X server pid $2 holds display $1 (its lock file names the server's pid).
+vennik_xvfb_owns() {
+  local holder
+  holder=$(tr -d ' \n' <"/tmp/.X$1-lock" 2>/dev/null) && [[ $holder == "$2" ]]
 }
 
 vennik_xvfb_stop() {
@@ -152,6 +163,7 @@ vennik_wine_state_load() {
 vennik_wine_is_up() {
   vennik_wine_state_load &&
     vennik_pid_runs "$VENNIK_XVFB_PID" Xvfb &&
+    vennik_xvfb_owns "${VENNIK_DISPLAY#:}" "$VENNIK_XVFB_PID" &&
     vennik_pid_runs "$VENNIK_KEEPER_PID" keeper
 }
 
