@@ -30,20 +30,12 @@ class HungTarget(unittest.TestCase):
                  lambda: self.tray.in_use(self.desk.screenshot("hung-tray-icon")) > 0)
 
     def open_menu(self):
-        """Right-clicks Vennik's icon: the newest, so the leftmost in use. Under load the
-        first click can go unanswered, so the click is given again (the slot looked for
-        anew) once."""
-        for attempt in range(2):
-            slot = self.tray.in_use(self.desk.screenshot(f"hung-tray-{attempt}")) - 1
+        """Right-clicks Vennik's icon: the newest, so the leftmost in use."""
+        def icon():
+            slot = self.tray.in_use(self.desk.screenshot("hung-tray")) - 1
             self.assertGreaterEqual(slot, 0, "no icon in the notification area")
-            self.desk.xdotool("mousemove", *self.tray.centre(slot), "click", "3")
-            try:
-                return wait_for("the tray menu (#32768) to open",
-                                lambda: next((w for w in self.vennik.windows()
-                                              if w["class"] == "#32768" and w["visible"]), None), timeout=5)
-            except AssertionError:
-                if attempt == 1:
-                    raise
+            return self.tray.centre(slot)
+        return self.vennik.right_click_icon(icon)
 
     def test_vennik_stays_usable_while_the_target_sleeps(self):
         target = self.desk.start(HUNG_EXE, "--caption", "e2e hung", "--sleep-ms", SLEEP_MS, name="hung-target")

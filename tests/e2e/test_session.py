@@ -54,8 +54,7 @@ class Session(unittest.TestCase):
     def open_menu_by_mouse(self):
         """A real right click on the icon, as the user gives it while the mascot is away."""
         self.assertFalse(self.vennik.mascot()["visible"], "the mascot stands over the icon")
-        self.desk.xdotool("mousemove", *self.icon_at, "click", "3")
-        return self.vennik.wait_menu()
+        return self.vennik.right_click_icon(self.icon_at)
 
     def about_then_click_the_icon(self):
         """Chooses "About Vennik" and clicks the icon while the about picture shows (the click

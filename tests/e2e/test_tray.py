@@ -34,10 +34,7 @@ class TrayIcon(unittest.TestCase):
         print(f"\nicon in slot {self.slot} at {self.icon_at}: {count} of 256 pixels differ from the taskbar")
 
     def open_menu(self, name):
-        self.desk.xdotool("mousemove", *self.icon_at, "click", "3")
-        menu = wait_for("the tray menu (#32768) to open",
-                        lambda: next((w for w in self.desk.windows(image=self.vennik.app.image)
-                                      if w["class"] == "#32768" and w["visible"]), None), timeout=10)
+        menu = self.vennik.right_click_icon(self.icon_at)
         left, top, right, bottom = menu["rect"]
         # Give it the moment to paint before the picture is taken.
         shot = wait_for("the menu painted", lambda: (lambda s: s if s.pixel(left + 5, top + 10) != (37, 111, 149)

@@ -180,6 +180,25 @@ class Vennik:
                 bands.append([y, y])
         return [tuple(b) for b in bands] if len(bands) == len(MENU_CAPTIONS) else None
 
+    def right_click_icon(self, at, timeout=20, answer_within=5):
+        """A real right click on Vennik's icon at `at` (a point, or a function that
+        finds it anew for each click); returns the menu it opened. Under load Wine now
+        and then loses a click on the notification area: a click the menu does not
+        answer within answer_within seconds is given again, within one deadline."""
+        deadline = time.monotonic() + timeout
+        clicks = 0
+        while True:
+            point = at() if callable(at) else at
+            self.desk.xdotool("mousemove", *point, "click", "3")
+            clicks += 1
+            try:
+                return wait_for("the tray menu (#32768) to open", self.menu,
+                                timeout=max(0.1, min(answer_within, deadline - time.monotonic())))
+            except AssertionError:
+                if time.monotonic() >= deadline:
+                    raise AssertionError(f"timed out after {timeout:g} s waiting for the tray menu (#32768) to "
+                                         f"open on {clicks} right clicks on Vennik's icon") from None
+
     def pick(self, menu, caption):
         """Clicks the menu's item of that caption; returns the time just before the click,
         before which nothing the choice sets off can start. (Wine's menu takes no keys
