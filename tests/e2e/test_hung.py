@@ -16,6 +16,8 @@ SLEEP_MS = 15000
 # that take up to a second each under load. Without the bound Vennik would stay out until
 # the target wakes; the rest of the press sent all the same would take 3 s more.
 HIDDEN_WITHIN_S = 4.5
+# The press's command goes out beside its sends; the send that hangs is given up after 1 s.
+PRESS_BOUND_MS = 3000
 
 
 class HungTarget(unittest.TestCase):
@@ -75,8 +77,18 @@ class HungTarget(unittest.TestCase):
         # Once awake, the target gets what was still on its way: the posted command, and
         # no more of the press than the click it hung in.
         final = target.wait_event("result", timeout=SLEEP_MS / 1000 + 10)
-        self.assertEqual(final["tbutton"], {"command": 1, "down": 1, "up": 0},
-                         "the press went on after the send that hung")
+        counts = final["tbutton"]
+        self.assertEqual((counts["down"], counts["up"]), (1, 0), f"the press went on after the send that hung: {final}")
+        # The press that hung posted one command. A command posted later is a new press:
+        # the dialog came back to the front (when the next dialog closed, under load) and
+        # was searched anew, as every window that comes to the front is; its sends to the
+        # sleeping thread timed out and reached nothing.
+        in_the_press = [t for t in final["commands"]
+                        if abs((t - down["t"] + 2 ** 31) % 2 ** 32 - 2 ** 31) <= PRESS_BOUND_MS]
+        self.assertEqual(len(in_the_press), 1, f"commands of the press that hung: {final}")
+        if counts["command"] > 1:
+            print(f"\nthe dialog was pressed anew {counts['command'] - 1} time(s) after it came back to the front, "
+                  f"commands posted at ticks {final['commands']} (button-down at {down['t']})")
         self.assertTrue(self.vennik.app.running())
         print(f"\nbutton-down at tick {down['t']}; Vennik hid its windows {hidden_after * 1000:.0f} ms later; "
               f"the next dialog was pressed {result['ms']} ms after it appeared; the tray menu opened "

@@ -7,7 +7,7 @@
 //     and then its thread sleeps N ms (default 15000) without handling anything.
 //     Awake again, it prints {"event":"awake"}, handles whatever is still on its
 //     way for one more second, and prints {"event":"result"} with the counts of
-//     the messages the button received.
+//     the messages the button received and the times the commands were posted.
 #include "Front.h"
 #include "Json.h"
 
@@ -23,11 +23,16 @@ namespace {
 DWORD g_sleepMs = 15000;
 HWND g_dialog = nullptr;
 int g_command = 0, g_down = 0, g_up = 0;
+// When each WM_COMMAND was posted (its message time): one press posts one.
+std::string g_commandTimes = "[";
 constexpr UINT_PTR kCloseTimer = 1;
 
 LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
-    case WM_COMMAND: ++g_command; return 0;
+    case WM_COMMAND:
+      if (g_command++) g_commandTimes += ',';
+      g_commandTimes += std::to_string(static_cast<DWORD>(GetMessageTime()));
+      return 0;
     case WM_LBUTTONUP: ++g_up; return 0;
     case WM_LBUTTONDOWN:
       if (++g_down == 1) {
@@ -121,6 +126,7 @@ int wmain(int argc, wchar_t** argv) {
       .str("event", "result")
       .num("t", GetTickCount())
       .raw("tbutton", JsonLine().num("command", g_command).num("down", g_down).num("up", g_up).text())
+      .raw("commands", g_commandTimes + "]")
       .print();
   return 0;
 }
