@@ -76,7 +76,9 @@ for case in cases:
     for i, line in enumerate(lines):
         header = re.match(r"^(?:FAIL|ERROR): (\S+) \(([^)]*)\)", line)
         if header:
-            test = f"{header.group(2)}.{header.group(1)}"
+            # "test_x (module.Class.test_x)" on Python 3.11, "test_x (module.Class)" before
+            where = header.group(2)
+            test = where if where.endswith("." + header.group(1)) else f"{where}.{header.group(1)}"
         elif test and re.match(r"^\w*(?:Error|Exception)\b", line):
             message = [line]
             for more in lines[i + 1:]:
