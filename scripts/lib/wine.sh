@@ -182,6 +182,9 @@ vennik_wine_up() {
   vennik_wine_prefix || { vennik_wine_unlock; return 1; }
   local t1=$SECONDS
   vennik_xvfb_start "$VENNIK_WINE_H/xvfb.log" || { vennik_wine_unlock; return 1; }
+  # The last run's log goes first: the background job empties it only once it has
+  # started, which under load comes after the first look for "ready" below.
+  rm -f "$VENNIK_WINE_H/keeper.log"
   DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$keeper" >"$VENNIK_WINE_H/keeper.log" 2>&1 9>&- </dev/null &
   VENNIK_KEEPER_PID=$!
   printf 'VENNIK_DISPLAY=%s\nVENNIK_XVFB_PID=%s\nVENNIK_KEEPER_PID=%s\n' \
