@@ -251,6 +251,37 @@ class Desktop:
         reply = self.probe("send", hwnd, msg, wparam, lparam, check=False)
         return reply[0]["result"] if reply and reply[0].get("ok") else None
 
+    def bring_to_front(self, program, shown, what, timeout=20.0):
+        """Sees that the probe dialog of `program`, which reported `shown` (its "shown"
+        event), is in front. The dialog asks for the front itself for 3 s; when Wine kept
+        another window there all that time, this is what the user does: a click on the
+        dialog's caption, given again if the front does not follow, within one deadline.
+        The dialog reports "front" when it gets there late."""
+        if shown.get("foreground"):
+            return
+        hwnd = shown["hwnd"]
+        deadline = time.monotonic() + timeout
+        clicks = 0
+        while True:
+            if program.event("front"):
+                return
+            window = next((w for w in self.probe("windows") if w["hwnd"] == hwnd), None)
+            if window is None:
+                if program.event("front"):
+                    return
+                raise AssertionError(f"{what} is gone before it came to the front")
+            left, top, right, _ = window["rect"]
+            self.xdotool("mousemove", (left + right) // 2, top + 8, "click", "1")
+            clicks += 1
+            try:
+                wait_for(f"{what} to come to the front", lambda: program.event("front"),
+                         timeout=max(0.1, min(3.0, deadline - time.monotonic())))
+                return
+            except AssertionError:
+                if time.monotonic() >= deadline:
+                    raise AssertionError(f"{what} did not come to the front within {timeout:g} s, nor on {clicks} "
+                                         f"clicks on its caption; in front at first: {shown.get('front_is')}") from None
+
     def exists(self, hwnd):
         return any(w["hwnd"] == hwnd for w in self.probe("windows"))
 

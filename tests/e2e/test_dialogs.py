@@ -62,7 +62,7 @@ class AnsweringDialogs(unittest.TestCase):
                               "--button", "OK", name="tbutton")
         self.addCleanup(dialog.stop)
         shown = dialog.wait_event("shown", timeout=20)
-        self.assertTrue(shown["foreground"], "the probe dialog did not come to the front")
+        self.desk.bring_to_front(dialog, shown, "the probe dialog")
         result = dialog.wait_event("result", timeout=10)
         clicks = [e for e in dialog.events() if e.get("event") == "click"]
         self.assertEqual(result["end"], "clicked", dialog.output())
@@ -78,7 +78,7 @@ class AnsweringDialogs(unittest.TestCase):
                               name=name)
         self.addCleanup(dialog.stop)
         shown = dialog.wait_event("shown", timeout=20)
-        self.assertTrue(shown["foreground"], "the probe dialog did not come to the front")
+        self.desk.bring_to_front(dialog, shown, "the probe dialog")
         # Two seconds cover the watcher's find, the 700 ms and the press many times over.
         deadline = time.monotonic() + 2.0
         samples = 0

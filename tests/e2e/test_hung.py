@@ -42,7 +42,7 @@ class HungTarget(unittest.TestCase):
     def test_vennik_stays_usable_while_the_target_sleeps(self):
         target = self.desk.start(HUNG_EXE, "--caption", "e2e hung", "--sleep-ms", SLEEP_MS, name="hung-target")
         self.addCleanup(target.stop)
-        target.wait_event("shown", timeout=20)
+        self.desk.bring_to_front(target, target.wait_event("shown", timeout=20), "the hung probe's dialog")
         down = target.wait_event("down", timeout=10)
         pressed_at = time.monotonic()
 

@@ -51,7 +51,7 @@ class SettingsTest(unittest.TestCase):
         d = start_dialog(self.desk, "custom", "--caption", caption, "--seconds", seconds, *controls, name=name)
         self.addCleanup(d.stop)
         shown = d.wait_event("shown", timeout=20)
-        self.assertTrue(shown["foreground"], f"the dialog {caption!r} did not come to the front")
+        self.desk.bring_to_front(d, shown, f"the dialog {caption!r}")
         return d, shown
 
     def assert_not_pressed_for(self, seconds, program, v, what):

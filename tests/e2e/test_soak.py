@@ -40,7 +40,9 @@ class DialogsInARow(unittest.TestCase):
                 dialog = start_dialog(self.desk, *args, "--caption", f"soak {i}", name=f"soak-{i:02d}")
                 self.addCleanup(dialog.stop)
                 programs.append(dialog)
-                dialog.wait_event("shown", timeout=20)
+                shown = dialog.wait_event("shown", timeout=20)
+                if "foreground" in shown:  # our own dialog; a message box reports at its activation
+                    self.desk.bring_to_front(dialog, shown, f"dialog {i}")
                 result = dialog.wait_event("result", timeout=10)
                 if answer in (vennik.IDOK, vennik.IDYES):
                     self.assertEqual(result["result"], answer, dialog.output())

@@ -47,7 +47,8 @@ class OptInSearchTest(unittest.TestCase):
         d = start_dialog(self.desk, kind, "--caption", caption, "--seconds", 60, name=name)
         self.addCleanup(d.stop)
         shown = d.wait_event("shown", timeout=20)
-        self.assertTrue(shown["foreground"] and shown["visible"], f"the dialog {caption!r} is not in front: {shown}")
+        self.assertTrue(shown["visible"], f"the dialog {caption!r} is not shown: {shown}")
+        self.desk.bring_to_front(d, shown, f"the dialog {caption!r}")
         return d, shown
 
     def tree(self, hwnd):

@@ -56,13 +56,10 @@ void ComeToFrontAndReport(HWND hwnd) {
 
 void PrintShown(HWND hwnd) {
   g_shownAt = GetTickCount();
-  JsonLine()
-      .str("event", "shown")
-      .num("hwnd", (long long)(INT_PTR)hwnd)
-      .num("t", g_shownAt)
-      .flag("foreground", GetForegroundWindow() == hwnd)
-      .flag("visible", IsWindowVisible(hwnd) != FALSE)
-      .print();
+  JsonLine line;
+  line.str("event", "shown").num("hwnd", (long long)(INT_PTR)hwnd).num("t", g_shownAt);
+  AddForeground(line, hwnd);
+  line.flag("visible", IsWindowVisible(hwnd) != FALSE).print();
 }
 
 void PrintClick(HWND button) {

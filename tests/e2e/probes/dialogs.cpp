@@ -8,7 +8,7 @@
 //       --button TEXT    a push button of class "Button"
 //       --tbutton TEXT   a window of our own class "TButton" that records the messages it gets
 //       --panel TEXT     a child panel holding a "Button" (a grandchild of the dialog)
-//     prints "shown" once it is in front (Front.h), a "click" per click with its button, and "result" when the dialog
+//     prints "shown" once it is in front (or "front" when it came there late: Front.h), a "click" per click with its button, and "result" when the dialog
 //     ends: 500 ms after the first click (so that every message of one press arrives),
 //     on WM_CLOSE, or after S seconds (default 30).
 //   dialogs taskdialog|winforms --caption C [--seconds S]
@@ -41,14 +41,15 @@ std::string Ansi(const std::wstring& s) {
 
 void PrintShown(HWND hwnd) {
   g_shownAt = GetTickCount();
-  HWND fg = GetForegroundWindow();
-  JsonLine()
-      .str("event", "shown")
-      .num("hwnd", (long long)(INT_PTR)hwnd)
-      .num("t", g_shownAt)
-      .flag("foreground", fg == hwnd)
-      .print();
+  JsonLine line;
+  line.str("event", "shown").num("hwnd", (long long)(INT_PTR)hwnd).num("t", g_shownAt);
+  AddForeground(line, hwnd);
+  line.print();
 }
+
+// A dialog that came to the front only after "shown" (the driver clicked it): the
+// watcher could first see it then, so its press is timed from then.
+void FrontAtLast(DWORD at) { g_shownAt = at; }
 
 // --- message boxes -------------------------------------------------------------------
 
@@ -168,7 +169,7 @@ LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case WM_TIMER:
       if (wp == kFrontTimer) {
-        if (ComeToFront(hwnd)) PrintShown(hwnd);
+        if (ComeToFront(hwnd, FrontAtLast)) PrintShown(hwnd);
         return 0;
       }
       g_endReason = wp == kCloseTimer ? "clicked" : "timeout";
@@ -238,7 +239,7 @@ int Custom(const std::vector<std::wstring>& args) {
   UpdateWindow(g_dialog);
   // The lifetime counts from the start; "shown" once the dialog is in front.
   SetTimer(g_dialog, kLifetimeTimer, seconds * 1000, nullptr);
-  if (ComeToFront(g_dialog)) PrintShown(g_dialog);
+  if (ComeToFront(g_dialog, FrontAtLast)) PrintShown(g_dialog);
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -59,12 +59,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void PrintShown() {
-  JsonLine()
-      .str("event", "shown")
-      .num("hwnd", (long long)(INT_PTR)g_dialog)
-      .num("t", GetTickCount())
-      .flag("foreground", GetForegroundWindow() == g_dialog)
-      .print();
+  JsonLine line;
+  line.str("event", "shown").num("hwnd", (long long)(INT_PTR)g_dialog).num("t", GetTickCount());
+  AddForeground(line, g_dialog);
+  line.print();
 }
 
 LRESULT CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
