@@ -5,8 +5,8 @@ the display: the right button opens "サインアウト", the four controls, "Ab
 ends the program with exit code 0, leaving no window and no icon behind.
 
 The icons are not windows: a screenshot tells whether one is in its slot (driver.TrayIcons).
-Wine keeps the icons of killed programs, so the test counts the slots in use before Vennik
-starts."""
+The test counts the slots in use before Vennik starts; a Vennik the harness has to kill
+leaves its slot free too (Wine keeps such an icon; the harness prunes it)."""
 
 import os
 import time
@@ -109,6 +109,15 @@ class TrayIcon(unittest.TestCase):
         # shell no longer knows the icon by its window and identifier.
         deleted = self.desk.probe("traydelete", icon_window, vennik.TRAY_ICON_ID, check=False)
         self.assertFalse(deleted and deleted[0].get("ok"), "the shell still held Vennik's icon after the quit")
+
+    def test_a_killed_vennik_leaves_its_slot_free_for_the_next_test(self):
+        """The harness's own promise: a program it has to kill (a failed test's cleanup)
+        does not leave its icon to shift the slots of the tests after it. Wine keeps the
+        icon of a killed program whose icon window is a child window, as Vennik's is."""
+        self.vennik.app.stop()
+        self.assertFalse(self.vennik.app.running())
+        wait_for("the killed Vennik's icon to leave the notification area",
+                 lambda: self.tray.in_use(self.desk.screenshot("tray-after-kill")) == self.slot, timeout=5)
 
 
 if __name__ == "__main__":
