@@ -10,6 +10,10 @@ namespace vcl {
 
 TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner) {
     visible_ = false;
+    // The big icon is shown at the system's big-icon size (Alt+Tab, a caption),
+    // not from the file's first image, which may be a small one that Windows
+    // would stretch.
+    icon_.SetSize(plat::GetSystemMetrics(plat::kSmCxIcon));
     icon_.OnChange = [this](TObject*) { SendIcon(); };
 }
 

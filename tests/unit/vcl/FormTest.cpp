@@ -163,10 +163,13 @@ TEST_F(FormTest, WindowStateSetsTheShowCommandOfEveryShow) {
 }
 
 TEST_F(FormTest, TheFormsIconBecomesTheWindowsIcon) {
-    const auto ico = MakeIco();
+    const auto ico = IcoOfSizes({16, 32, 48});
     main->Icon()->LoadFromIcoBytes(ico.data(), ico.size());
     EXPECT_NE(main->Icon()->Handle(), plat::kNoIcon);
     EXPECT_EQ(desktop.WindowIcon(main->Handle(), plat::kIconBig), main->Icon()->Handle());
+    // An icon that names no size is sent at the big-icon size, whatever the
+    // file's first image is.
+    EXPECT_EQ(desktop.IconSize(main->Icon()->Handle()), (plat::Point{32, 32}));
     // A window made later gets it too.
     TMascotForm* other = nullptr;
     vcl::Application->CreateForm(other);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/sim/Desktop.h"
@@ -26,5 +27,28 @@ inline std::vector<std::uint8_t> MakeIco(std::uint8_t side = 16, std::uint8_t fi
     le32(offset);
     le32(40);
     bytes.resize(offset + imageSize, fill);
+    return bytes;
+}
+
+// An .ico file with one 32-bit image of each size given, in that order.
+inline std::vector<std::uint8_t> IcoOfSizes(std::initializer_list<int> sizes) {
+    std::vector<std::uint8_t> bytes = {0, 0, 1, 0, static_cast<std::uint8_t>(sizes.size()), 0};
+    auto le32 = [](std::vector<std::uint8_t>& to, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) to[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    std::size_t offset = 6 + 16 * sizes.size();
+    std::vector<std::uint8_t> images;
+    for (int side : sizes) {
+        const std::size_t imageSize = 40 + static_cast<std::size_t>(side * side * 4);
+        std::vector<std::uint8_t> entry = {static_cast<std::uint8_t>(side), static_cast<std::uint8_t>(side), 0, 0,
+                                           1, 0, 32, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        le32(entry, 8, static_cast<std::uint32_t>(imageSize));
+        le32(entry, 12, static_cast<std::uint32_t>(offset + images.size()));
+        bytes.insert(bytes.end(), entry.begin(), entry.end());
+        std::vector<std::uint8_t> image(imageSize);
+        le32(image, 0, 40);
+        images.insert(images.end(), image.begin(), image.end());
+    }
+    bytes.insert(bytes.end(), images.begin(), images.end());
     return bytes;
 }
