@@ -1,5 +1,5 @@
 // VclFixture.h: the class library's tests: a fresh desktop and Application per
-// test (ClassLibraryTest), and a small icon file to load.
+// test (ClassLibraryTest), and small icon files to load.
 #pragma once
 
 #include <gtest/gtest.h>
