@@ -55,8 +55,7 @@ class Controls(unittest.TestCase):
     def choose(self, caption):
         """Opens the menu with a real right click on the icon and picks the item."""
         self.assertFalse(self.vennik.mascot()["visible"], "the mascot stands over the icon")
-        self.desk.xdotool("mousemove", *self.icon_at, "click", "3")
-        self.vennik.pick(self.vennik.wait_menu(), caption)
+        self.vennik.pick(self.vennik.right_click_icon(self.icon_at), caption)
         wait_for("the menu to close", lambda: self.vennik.menu() is None, timeout=10)
 
     def box(self, name):

@@ -160,9 +160,6 @@ class Vennik:
         """Vennik's open popup menu window, or None."""
         return next((w for w in self.windows() if w["class"] == "#32768" and w["visible"]), None)
 
-    def wait_menu(self, timeout=10):
-        return wait_for("the tray menu (#32768) to open", self.menu, timeout=timeout)
-
     def menu_items(self, menu, shot):
         """Where the menu's items are in a screenshot, top to bottom: the (top, bottom) rows
         of each item's dark pixels (its text, a check mark). Another process cannot read a
