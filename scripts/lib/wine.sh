@@ -47,9 +47,13 @@ vennik_wine_init() {
   # The loader itself, not the `wine` launcher: the launcher looks for a 32-bit loader first.
   export WINELOADER=$VENNIK_WINE_LOADER
   export WINESERVER=$VENNIK_WINE_SERVER
-  # Quiet, but for Wine's diagnostics of what it cannot do at all (no display, no
-  # driver): without them a program Wine ends for such a reason ends without a word.
-  export WINEDEBUG=-all,err+winediag
+  # Wine's errors, and nothing else of its debug output (no fixmes, warnings or traces).
+  # Wine ends a program itself on some errors (a thread that cannot open its connection to
+  # the display ends its process with exit code 1) and says why only in an error line:
+  # with errors off, the test that ran it sees exit code 1 and not a word, and cannot tell
+  # a fault of ours from one of the machine's. The driver shows a failed probe's standard
+  # error and reads programs' output for JSON lines only, so the lines harm nothing.
+  export WINEDEBUG=-all,err+all
   # No Mono or Gecko: nothing here needs them, and their install prompts would stall a run.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # Code page 932, the target system's: message boxes then say はい(&Y). For Wine, not for

@@ -180,6 +180,7 @@ class Desktop:
                 raise RuntimeError("the Wine harness is down: run the tests through ctest (fixture "
                                    "`wine`) or start it with scripts/wine-harness up")
         else:
+            self.build = None
             self.display = display
             self.env = dict(os.environ, DISPLAY=display)
             self.launcher = [loader or os.environ.get("WINELOADER") or "wine"]
@@ -214,8 +215,19 @@ class Desktop:
                 took = time.monotonic() - started
                 raise AssertionError(f"winprobe {command} failed with exit code {returncode} after {took:.1f} s: "
                                      f"{said or 'nothing on standard error'}; standard output: "
-                                     f"{text.strip() or 'nothing'}")
+                                     f"{text.strip() or 'nothing'}" + ("" if said else f"; {self.condition()}"))
         return lines
+
+    def condition(self):
+        """What a failure that says nothing of itself is checked against: whether the
+        harness (Xvfb, its display, the keeper) is still up, and the machine's load."""
+        with open("/proc/loadavg") as f:
+            load = " ".join(f.read().split()[:3])
+        if self.build is None:
+            return f"load average {load}"
+        status = subprocess.run([str(WINE_HARNESS), "status", "--build", self.build], capture_output=True,
+                                text=True, env=self.env)
+        return f"the harness says: {(status.stdout + status.stderr).strip()}; load average {load}"
 
     def screen(self):
         return self.probe("screen")[0]
