@@ -5,7 +5,8 @@
 # failure with its test and message. Exit code 1 when any run failed.
 #
 # Environment: VENNIK_BUILD_DIR (where the trees are, default build/), VENNIK_JOBS (build
-# parallelism). The run logs go to build/x86_64/stress/.
+# parallelism). The run logs go to build/x86_64/stress/, with the programs' output and the
+# screenshots of each failed run.
 set -u -o pipefail
 # shellcheck source=lib/wine.sh
 source "$(dirname "${BASH_SOURCE[0]}")/lib/wine.sh"
@@ -44,6 +45,7 @@ for ((run = 1; run <= runs; run++)); do
   from=$(wc -l <"$OUT/loadavg")
   t0=$SECONDS
   "$HARNESS" reset --build "$TREE" >/dev/null 2>&1
+  rm -rf "$TREE/tests/e2e/out"
   ctest --test-dir "$TREE" -L e2e -j 1 --output-on-failure --timeout 600 --output-junit "$junit" >"$log" 2>&1
   rc=$?
   took=$((SECONDS - t0))
@@ -54,7 +56,12 @@ for ((run = 1; run <= runs; run++)); do
     echo "run $run/$runs: passed in $took s (load average $load)"
   else
     failed_runs=$((failed_runs + 1))
-    echo "run $run/$runs: FAILED in $took s (load average $load); log: $log"
+    # The next run writes over the programs' output and the screenshots: a failed run's
+    # are kept beside its log.
+    rm -rf "$OUT/run-$run-out"
+    cp -r "$TREE/tests/e2e/out" "$OUT/run-$run-out" 2>/dev/null
+    echo "run $run/$runs: FAILED in $took s (load average $load); log: $log, the programs' output and" \
+      "screenshots: $OUT/run-$run-out"
     python3 - "$junit" "$log" <<'PY'
 import re
 import sys

@@ -28,7 +28,7 @@ vennik_wine_prefix || vennik_die "making the Wine prefix failed"
 
 if [[ -n ${DISPLAY:-} ]] && xdpyinfo >/dev/null 2>&1; then
   vennik_say "running $EXE on $DISPLAY (quit it with the tray icon's menu: Vennik の終了)"
-  "$WINELOADER" "$EXE"
+  "${VENNIK_WINE_START[@]}" "$EXE"
   exit $?
 fi
 

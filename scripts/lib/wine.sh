@@ -47,6 +47,16 @@ vennik_wine_init() {
   # The loader itself, not the `wine` launcher: the launcher looks for a 32-bit loader first.
   export WINELOADER=$VENNIK_WINE_LOADER
   export WINESERVER=$VENNIK_WINE_SERVER
+  # How every program of the prefix is started: the loader with the address space laid out
+  # without randomisation. This Wine has no preloader to keep its fixed addresses free, and
+  # its loader is linked at 0x7d000000: the kernel starts the loader's heap anywhere in the
+  # 1 GiB above it, which holds 0x7ffe0000, where Wine maps the page of data it shares with
+  # every program. When the heap lies over that page already, Wine ends the program before
+  # it runs, with exit code 1 and only an error line ("failed to map the shared user data:
+  # c0000018"). Rare for one start, but a run of the tests starts programs by the thousand.
+  # Without randomisation the heap starts right after the loader, far below that page.
+  # Programs that these start inherit the layout.
+  VENNIK_WINE_START=(setarch "$(uname -m)" --addr-no-randomize "$WINELOADER")
   # Wine's errors, and nothing else of its debug output (no fixmes, warnings or traces).
   # Wine ends a program itself on some errors (a thread that cannot open its connection to
   # the display ends its process with exit code 1) and says why only in an error line:
@@ -81,12 +91,12 @@ vennik_wine_prefix() {
   rm -rf "$WINEPREFIX"
   (
     unset DISPLAY
-    "$WINELOADER" wineboot -i &&
-      "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
-      "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$VENNIK_SCREEN" /f &&
-      "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f &&
+    "${VENNIK_WINE_START[@]}" wineboot -i &&
+      "${VENNIK_WINE_START[@]}" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
+      "${VENNIK_WINE_START[@]}" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$VENNIK_SCREEN" /f &&
+      "${VENNIK_WINE_START[@]}" reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f &&
       if [[ -n ${VENNIK_WINE_DPI:-} ]]; then
-        "$WINELOADER" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VENNIK_WINE_DPI" /f
+        "${VENNIK_WINE_START[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VENNIK_WINE_DPI" /f
       fi &&
       "$WINESERVER" -w
   ) >"$VENNIK_WINE_H/prefix.log" 2>&1 9>&- </dev/null || {
@@ -189,7 +199,7 @@ vennik_wine_up() {
   # The last run's log goes first: the background job empties it only once it has
   # started, which under load comes after the first look for "ready" below.
   rm -f "$VENNIK_WINE_H/keeper.log"
-  DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$keeper" >"$VENNIK_WINE_H/keeper.log" 2>&1 9>&- </dev/null &
+  DISPLAY=$VENNIK_DISPLAY "${VENNIK_WINE_START[@]}" "$keeper" >"$VENNIK_WINE_H/keeper.log" 2>&1 9>&- </dev/null &
   VENNIK_KEEPER_PID=$!
   printf 'VENNIK_DISPLAY=%s\nVENNIK_XVFB_PID=%s\nVENNIK_KEEPER_PID=%s\n' \
     "$VENNIK_DISPLAY" "$VENNIK_XVFB_PID" "$VENNIK_KEEPER_PID" >"$VENNIK_WINE_H/state"
@@ -241,7 +251,7 @@ vennik_wine_run() {
   if vennik_wine_is_up; then
     vennik_wine_unlock
     export DISPLAY=$VENNIK_DISPLAY
-    exec "$WINELOADER" "$@"
+    exec "${VENNIK_WINE_START[@]}" "$@"
   fi
   # Self-contained: the lock stays held so that no other run or `up` meets this one.
   vennik_wine_teardown_locked
@@ -250,6 +260,6 @@ vennik_wine_run() {
   trap 'vennik_wine_kill_all; vennik_xvfb_stop "$VENNIK_XVFB_PID"' EXIT
   trap 'exit 130' INT TERM
   local rc=0
-  DISPLAY=$VENNIK_DISPLAY "$WINELOADER" "$@" 9>&- || rc=$?
+  DISPLAY=$VENNIK_DISPLAY "${VENNIK_WINE_START[@]}" "$@" 9>&- || rc=$?
   exit "$rc"
 }

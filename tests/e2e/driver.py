@@ -11,6 +11,7 @@ standard error, with the Windows error code) in the assertion.
 import json
 import os
 import pathlib
+import platform
 import signal
 import struct
 import subprocess
@@ -85,6 +86,10 @@ class Program:
 
     def running(self):
         return self._proc.poll() is None
+
+    def pid(self):
+        """The Linux process id of the program's Wine process."""
+        return self._proc.pid
 
     def wait(self, timeout):
         """The exit code, or an AssertionError if the program still runs after timeout."""
@@ -183,7 +188,11 @@ class Desktop:
             self.build = None
             self.display = display
             self.env = dict(os.environ, DISPLAY=display)
-            self.launcher = [loader or os.environ.get("WINELOADER") or "wine"]
+            # As scripts/lib/wine.sh starts Wine's programs: without address-space
+            # randomisation, which now and then lays the loader's heap where Wine must map
+            # a fixed page, and Wine ends the program at its start.
+            self.launcher = ["setarch", platform.machine(), "--addr-no-randomize",
+                             loader or os.environ.get("WINELOADER") or "wine"]
         self.probe_exe = str(probe)
         self.out = pathlib.Path(out)
         self.out.mkdir(parents=True, exist_ok=True)

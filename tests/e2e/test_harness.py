@@ -1,9 +1,23 @@
 """The harness itself: the desktop that every later e2e test stands on."""
 
+import copy
+import subprocess
 import unittest
 
 import driver
 from driver import Desktop, wait_for
+
+ADDR_NO_RANDOMIZE = 0x0040000  # <linux/personality.h>
+SHARED_USER_DATA = 0x7FFE0000  # where Wine maps the page it shares with every program
+
+# Preloaded, takes the page at Wine's address before Wine does, as the loader's heap
+# takes it now and then when the address space is laid out at random.
+TAKE_THE_SHARED_USER_DATA_PAGE = """
+#include <sys/mman.h>
+__attribute__((constructor)) static void take(void) {
+  mmap((void*)0x7ffe0000, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+}
+"""
 
 
 class HarnessDesktop(unittest.TestCase):
@@ -36,6 +50,33 @@ class HarnessDesktop(unittest.TestCase):
         for px, py in [(x - 1, y), (x, y - 1), (x + w, y + h - 1), (x + w - 1, y + h)]:
             with self.subTest(outside=(px, py)):
                 self.assertNotEqual(shot.pixel(px, py), (255, 0, 255))
+
+    def test_programs_run_with_the_address_space_laid_out_without_randomisation(self):
+        # Else the loader's heap now and then lies over the page Wine maps at 0x7ffe0000,
+        # and Wine ends the program at its start (scripts/lib/wine.sh).
+        painter = self.desk.start(self.desk.probe_exe, "colorwin", 0, 0, 1, 1, "000000", "--seconds", 30,
+                                  name="layout")
+        self.addCleanup(painter.stop)
+        self.desk.find(caption="probe colour", image=painter.image)
+        pid = painter.pid()
+        with open(f"/proc/{pid}/personality") as f:
+            personality = int(f.read(), 16)
+        self.assertTrue(personality & ADDR_NO_RANDOMIZE, f"pid {pid} has personality {personality:#x}")
+        with open(f"/proc/{pid}/maps") as f:
+            heap = next(int(line.split("-")[0], 16) for line in f if line.rstrip().endswith("[heap]"))
+        self.assertLess(heap, SHARED_USER_DATA, f"the heap of pid {pid} starts at {heap:#x}")
+
+    def test_a_program_wine_ends_at_its_start_says_why_in_the_failure(self):
+        # Wine's page taken by hand: Wine ends the program, and only its error line says why.
+        take = self.desk.out / "take-shared-user-data.so"
+        subprocess.run(["gcc", "-shared", "-fPIC", "-x", "c", "-", "-o", str(take)], check=True, timeout=60,
+                       input=TAKE_THE_SHARED_USER_DATA_PAGE.encode())
+        struck = copy.copy(self.desk)
+        struck.env = dict(self.desk.env, LD_PRELOAD=str(take))
+        with self.assertRaises(AssertionError) as failure:
+            struck.probe("screen")
+        self.assertIn("exit code 1", str(failure.exception))
+        self.assertIn("failed to map the shared user data", str(failure.exception))
 
     def test_message_box_says_hai_and_reports_the_button_pressed(self):
         box_owner = self.desk.start(self.desk.probe_exe, "msgbox", "--caption", "e2e 確認",
