@@ -17,20 +17,10 @@ import unittest
 
 import driver
 import vennik
-from vennik import Desktop, Vennik, start_dialog, wait_for
+from vennik import Desktop, Vennik, appdata_folder, start_dialog, wait_for
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 WM_CLOSE = 0x0010
-
-
-def local_appdata_folder(desk):
-    """%LOCALAPPDATA% of the harness's prefix, seen from Linux: where the record goes."""
-    users = pathlib.Path(desk.build) / "wine-prefix" / "drive_c" / "users"
-    found = [p / "AppData" / "Local" for p in users.iterdir()
-             if p.name != "Public" and (p / "AppData" / "Local").is_dir()]
-    if len(found) != 1:
-        raise AssertionError(f"expected one user's AppData\\Local in {users}, found {found}")
-    return found[0]
 
 
 def reg(desk, *args):
@@ -89,7 +79,7 @@ class Controls(unittest.TestCase):
         print(f"\nresumed: the box answered {(time.monotonic() - resumed) * 1000:.0f} ms after the choice")
 
         # The record's last line: the probe program, the box's title, its button, pressed.
-        record = local_appdata_folder(self.desk) / "Vennik" / "Vennik.log"
+        record = appdata_folder(self.desk, "Local") / "Vennik" / "Vennik.log"
         # Bytes, not text: Python's text mode would take the CR LF apart.
         text = wait_for("the record to hold the answer",
                         lambda: (lambda t: t if "e2e paused" in t else None)(
@@ -123,7 +113,7 @@ class Controls(unittest.TestCase):
                         else None)
         print(f"\nNotepad shows {notepad['caption']!r}")
         self.assertIn("Vennik", notepad["caption"])
-        self.assertTrue((local_appdata_folder(self.desk) / "Vennik" / "Vennik.log").exists())
+        self.assertTrue((appdata_folder(self.desk, "Local") / "Vennik" / "Vennik.log").exists())
 
     def test_start_with_windows_writes_the_run_value_and_removes_it(self):
         # Whatever happens here, no Run value stays in the prefix.

@@ -223,13 +223,14 @@ def expected_mascot_origin(desk):
     return placement(screen["cx"], screen["cy"], bar["rc"]), screen, bar
 
 
-def appdata_folder(desk):
-    """%APPDATA% of the harness's prefix, seen from Linux: where Vennik's settings file goes."""
+def appdata_folder(desk, kind="Roaming"):
+    """%APPDATA% of the harness's prefix, seen from Linux: where Vennik's settings file goes;
+    with kind "Local", %LOCALAPPDATA%: where its record of answers goes."""
     users = pathlib.Path(desk.build) / "wine-prefix" / "drive_c" / "users"
-    found = [p / "AppData" / "Roaming" for p in users.iterdir()
-             if p.name != "Public" and (p / "AppData" / "Roaming").is_dir()]
+    found = [p / "AppData" / kind for p in users.iterdir()
+             if p.name != "Public" and (p / "AppData" / kind).is_dir()]
     if len(found) != 1:
-        raise AssertionError(f"expected one user's AppData\\Roaming in {users}, found {found}")
+        raise AssertionError(f"expected one user's AppData\\{kind} in {users}, found {found}")
     return found[0]
 
 
