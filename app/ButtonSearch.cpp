@@ -1,23 +1,16 @@
 // ButtonSearch.cpp: the caption match, the search and the ignore lists.
 #include "app/ButtonSearch.h"
 
+#include "app/Ascii.h"
 #include "app/OptInSearch.h"
+#include "app/Paths.h"
+#include "app/WindowFacts.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace {
-
-// The text of a window in upper case, at most capacity - 1 bytes; empty when
-// it cannot be read.
-std::string UpperText(plat::Hwnd window, int capacity) {
-    std::vector<char> buffer(static_cast<std::size_t>(capacity), '\0');
-    const int length = plat::GetWindowTextA(window, buffer.data(), capacity);
-    if (length <= 0) return {};
-    plat::CharUpperBuffA(buffer.data(), static_cast<std::uint32_t>(length));
-    return std::string(buffer.data(), static_cast<std::size_t>(length));
-}
 
 // A title is read whole (up to a limit no real title reaches), not cut at a
 // caption's 255 bytes: an ignored word at its end must still count.
@@ -41,7 +34,7 @@ plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings) {
         for (const std::string& pattern : settings.words) {
             plat::Hwnd window = plat::FindWindowExA(parent, plat::kNoWindow, className.c_str(), nullptr);
             while (window != plat::kNoWindow) {
-                if (ContainsAtCharBoundary(UpperText(window, kCaptionBufferSize), pattern)) return window;
+                if (ContainsAtCharBoundary(UpperWindowText(window, kCaptionBufferSize), pattern)) return window;
                 window = plat::FindWindowExA(parent, window, className.c_str(), nullptr);
             }
         }
@@ -58,7 +51,7 @@ plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings) {
 plat::Hwnd FirstWithWord(std::span<const plat::Hwnd> windows, const std::vector<std::string>& words) {
     std::vector<std::string> captions;
     captions.reserve(windows.size());
-    for (plat::Hwnd window : windows) captions.push_back(UpperText(window, kCaptionBufferSize));
+    for (plat::Hwnd window : windows) captions.push_back(UpperWindowText(window, kCaptionBufferSize));
     for (const std::string& pattern : words) {
         for (std::size_t i = 0; i < windows.size(); ++i) {
             if (ContainsAtCharBoundary(captions[i], pattern)) return windows[i];
@@ -68,28 +61,22 @@ plat::Hwnd FirstWithWord(std::span<const plat::Hwnd> windows, const std::vector<
 }
 
 bool ProgramListed(std::string_view programPathUtf8, const std::vector<std::string>& names) {
-    const std::size_t slash = programPathUtf8.find_last_of("\\/");
-    std::string name(slash == std::string_view::npos ? programPathUtf8 : programPathUtf8.substr(slash + 1));
-    for (char& c : name) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string name = LowerAscii(FileNameOf(programPathUtf8));
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 Leave LeaveAlone(plat::Hwnd window, const WatchSettings& settings) {
     if (window == plat::kNoWindow) return Leave::kNo;
     if (!settings.ignoreTitles.empty()) {
-        const std::string title = UpperText(window, kLongestTitle);
+        const std::string title = UpperWindowText(window, kLongestTitle);
         for (const std::string& pattern : settings.ignoreTitles) {
             if (ContainsAtCharBoundary(title, pattern)) return Leave::kTitle;
         }
     }
     if (!settings.ignorePrograms.empty()) {
-        std::uint32_t process = 0;
-        std::string path;
-        plat::GetWindowThreadProcessId(window, &process);
-        if (process == 0 || !plat::GetProcessImagePath(process, &path)) return Leave::kProgramUnknown;
-        if (ProgramListed(path, settings.ignorePrograms)) return Leave::kProgram;
+        const std::optional<std::string> path = WindowProgramPath(window);
+        if (!path) return Leave::kProgramUnknown;
+        if (ProgramListed(*path, settings.ignorePrograms)) return Leave::kProgram;
     }
     return Leave::kNo;
 }

@@ -14,10 +14,6 @@
 #include "app/settings/WatchSettings.h"
 #include "platform/Platform.h"
 
-// A caption takes part in the match with at most this many bytes (the rest of
-// a 256-byte buffer holds the terminating zero).
-inline constexpr int kCaptionBufferSize = 256;
-
 // The built-in patterns in the ANSI code page, in table order, without those
 // the code page cannot represent.
 std::span<const std::string> AnsiAssentCaptions();

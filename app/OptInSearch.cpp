@@ -1,19 +1,13 @@
 // OptInSearch.cpp: buttons by class prefix, and the nested buttons of task dialogs.
 #include "app/OptInSearch.h"
 
+#include "app/Ascii.h"
+#include "app/WindowFacts.h"
+
 #include <cstdint>
 #include <string>
 
 namespace {
-
-// Windows allows class names of up to 256 characters.
-constexpr int kClassNameCapacity = 257;
-
-std::string ClassOf(plat::Hwnd window) {
-    char buffer[kClassNameCapacity] = {};
-    const int length = plat::GetClassNameA(window, buffer, kClassNameCapacity);
-    return std::string(buffer, static_cast<std::size_t>(length > 0 ? length : 0));
-}
 
 std::uint32_t ButtonKind(plat::Hwnd window) {
     return static_cast<std::uint32_t>(plat::GetWindowLongA(window, plat::kGwlStyle)) & plat::kBsTypeMask;
@@ -30,8 +24,6 @@ std::vector<plat::Hwnd> Children(plat::Hwnd parent, const char* className) {
     }
     return out;
 }
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 constexpr const char* kTaskDialogClass = "#32770";
 constexpr const char* kDirectUiClass = "DirectUIHWND";
@@ -58,7 +50,7 @@ bool ClassBeginsWith(std::string_view className, std::string_view prefix) {
 std::vector<plat::Hwnd> ButtonsOfClassPrefix(plat::Hwnd parent, std::string_view prefix) {
     std::vector<plat::Hwnd> out;
     for (plat::Hwnd child : Children(parent, nullptr)) {
-        if (!ClassBeginsWith(ClassOf(child), prefix)) continue;
+        if (!ClassBeginsWith(WindowClass(child), prefix)) continue;
         const std::uint32_t kind = ButtonKind(child);
         if (IsPushButtonKind(kind) || kind == plat::kBsOwnerDraw) out.push_back(child);
     }
@@ -67,7 +59,7 @@ std::vector<plat::Hwnd> ButtonsOfClassPrefix(plat::Hwnd parent, std::string_view
 
 std::vector<plat::Hwnd> TaskDialogButtons(plat::Hwnd dialog) {
     std::vector<plat::Hwnd> out;
-    if (dialog == plat::kNoWindow || ClassOf(dialog) != kTaskDialogClass) return out;
+    if (dialog == plat::kNoWindow || WindowClass(dialog) != kTaskDialogClass) return out;
     const std::uint32_t thread = plat::GetWindowThreadProcessId(dialog, nullptr);
     if (thread == 0) return out;
     for (plat::Hwnd host : Children(dialog, kDirectUiClass)) {

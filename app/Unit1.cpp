@@ -1,16 +1,20 @@
 // Unit1.cpp: the mascot window's definition, its creation and show handlers,
-// its refusal of the window-menu close, and its placement.
+// its refusal of the window-menu close, its placement, its scale, and the
+// handlers of its timers, menu and tray icon.
 #include "app/Unit1.h"
 
 #include "app/DisplayScale.h"
 #include "app/Placement.h"
 #include "app/TrayIcon.h"
 #include "app/Unit2.h"
+#include "app/controls/AnswerRecord.h"
+#include "app/controls/OpenFiles.h"
 #include "app/controls/StartWithWindows.h"
 #include "app/settings/SettingsFile.h"
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
 #include "components/TaskTray.h"
+#include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Icon.h"
@@ -18,10 +22,10 @@
 #include "resources/Resources.h"
 
 TForm1* Form1 = nullptr;
-plat::Hwnd LastForeground{};
-plat::Hwnd TargetButton{};
 
 namespace {
+
+constexpr const char* kPausedTip = "Vennik (一時停止中)";
 
 // The background of the mascot picture, RGB (51, 255, 128), as the definition
 // stores it; FormCreate replaces it with what the picture really holds.
@@ -139,7 +143,7 @@ void TForm1::FormCreate(vcl::TObject* Sender) {
     ShapeMascot();
     kqsTaskBarInfo1BarChange(Sender);
     SetVisible(false);
-    ArmWatcher();
+    watcher_.Start();
     // Vennik's folder was moved: Windows would start nothing at the next sign-in.
     RepairStaleRunEntry();
 }
@@ -210,4 +214,80 @@ void TForm1::kqsTaskBarInfo1BarChange(vcl::TObject* Sender) {
     // Two moves, as the window has always been placed: first across, then down.
     SetLeft(at.x);
     SetTop(at.y);
+}
+
+// ---------------------------------------------------------------- the tray icon's state
+
+void TForm1::ShowTrayState() {
+    ShowTrayIcon(*TaskTray1, TrayIco(), FDpi);
+    std::string tip;
+    if (Paused()) plat::Utf8ToAnsi(kPausedTip, &tip);
+    TaskTray1->SetTipString(tip);
+}
+
+std::span<const std::uint8_t> TForm1::TrayIco() const { return Paused() ? res::PausedIco() : res::ProgramIco(); }
+
+// ---------------------------------------------------------------- handlers: forwards
+
+void TForm1::Wait(std::uint32_t Milliseconds) { vcl::Application->ProcessMessagesFor(Milliseconds); }
+
+VENNIK_IDLE_PATH void TForm1::Timer1Timer(vcl::TObject* Sender) {
+    (void)Sender;
+    watcher_.Tick();
+}
+
+void TForm1::Timer2Timer(vcl::TObject* Sender) {
+    (void)Sender;
+    watcher_.AssentDue();
+}
+
+void TForm1::About1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    watcher_.About();
+}
+
+void TForm1::Windows1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    watcher_.SignOut();
+}
+
+void TForm1::close1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    // The main form: closing it ends the application once every running
+    // handler, one in a Wait included, has returned.
+    Close();
+}
+
+void TForm1::Pause1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    SetPaused(!Paused());
+}
+
+void TForm1::TaskTray1DblClick(vcl::TObject* Seft, vcl::TMouseButton Button) {
+    (void)Seft;
+    // The shell sends one double-click message for each double-click, between
+    // the clicks' own down and up messages: it switches once.
+    if (Button == vcl::mbLeft) SetPaused(!Paused());
+}
+
+void TForm1::PopupMenu1Popup(vcl::TObject* Sender) {
+    (void)Sender;
+    Pause1->SetChecked(Paused());
+    // Read as the menu opens: Task Manager may have switched it meanwhile.
+    Startup1->SetChecked(ReadRunEntry() == RunEntry::kOurs);
+}
+
+void TForm1::Record1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    OpenAnswerRecord(RecordFolder(settings_->PortableInUse()));
+}
+
+void TForm1::Settings1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    OpenSettingsFile();
+}
+
+void TForm1::Startup1Click(vcl::TObject* Sender) {
+    (void)Sender;
+    ToggleStartWithWindows();
 }

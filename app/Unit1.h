@@ -1,10 +1,9 @@
-// Unit1.h: TForm1, the mascot window and the home of the application's logic.
+// Unit1.h: TForm1, the mascot window: its definition, its components and the
+// handlers the class library calls.
 //
-//   Unit1.cpp    the definition, FormCreate, FormShow, WMSysCommand, placement
-//   Watcher.cpp  Timer1Timer: the poll of the foreground window
-//   Assent.cpp   Timer2Timer, Wait and the three menu commands of old
-//   Controls.cpp pause, the record of answers, the two files and start with Windows
-//
+// The handlers are short: the watcher's life (the two timers, the commands
+// that hold it, the pause) is TWatcher's (Watcher.h, whose header has its
+// table of states and events); the menu's other items go to app/controls/.
 // Everything runs on the GUI thread, inside the class library's message loop.
 // Waits handle pending messages, so any handler may run inside another's wait;
 // nothing guards against that nesting.
@@ -15,7 +14,7 @@
 #include <optional>
 #include <span>
 
-#include "app/controls/AnswerRecord.h"
+#include "app/Watcher.h"
 
 #include "platform/Platform.h"
 #include "platform/vcl/Events.h"
@@ -68,8 +67,10 @@ public:
     // Paused, the watcher searches nothing and its timer is stopped; the icon
     // and its tip say so. A press not yet sent when the pause begins is never
     // sent. Resuming searches the window in front as a new one.
-    bool Paused() const { return paused_; }
-    void SetPaused(bool paused);
+    bool Paused() const { return watcher_.Paused(); }
+    void SetPaused(bool paused) { watcher_.SetPaused(paused); }
+    // The icon and tip of the current state, running or paused.
+    void ShowTrayState();
 
     // Handles pending messages until more than Milliseconds have passed.
     void Wait(std::uint32_t Milliseconds);
@@ -83,7 +84,7 @@ public:
     // again; where the icon size changes, the tray icon is sent again.
     void TakeDpi(int dpi);
 
-    // The settings file the watcher follows (Watcher.cpp).
+    // The settings file the watcher follows.
     SettingsFile& Settings() { return *settings_; }
 
 protected:
@@ -93,19 +94,8 @@ private:
     void WMSysCommand(vcl::TMessage& Message);
     void WMDpiChanged(vcl::TMessage& Message);
     void WMDisplayOrSettingChange(vcl::TMessage& Message);
-    void SearchForeground();
-    // Timer1 armed for the next tick, unless paused.
-    void ArmWatcher();
-    // What the search read of the window and button it found, for the record.
-    void NoteFound(plat::Hwnd window, plat::Hwnd button);
-    // The line of the press just sent; a failure is shown once, by ReportRecordFailure.
-    void RecordPress(bool pressed);
-    void ReportRecordFailure();
-    // The icon and tip of the current state, running or paused.
-    void ShowTrayState();
     // The tray icon's ICO file for the current state.
     std::span<const std::uint8_t> TrayIco() const;
-    void HideAssent();
 
     // The pixel measure of 96 DPI at the drawn scale.
     int Px(int value) const;
@@ -117,21 +107,7 @@ private:
     int FScale = 100;
 
     std::unique_ptr<SettingsFile> settings_;
-    bool paused_ = false;
-    bool pressPending_ = false;  // a button found and not yet pressed
-    int commandsRunning_ = 0;    // the assent and the about command running: each arms Timer1 at its end
-    std::optional<Answer> found_;
-    bool recordFailed_ = false;
-    bool recordFailureShown_ = false;
+    TWatcher watcher_{*this};
 };
 
 extern TForm1* Form1;
-
-// The watcher's interval: Timer1 is armed with it by the watcher itself, the
-// assent sequence and the about command.
-inline constexpr std::uint32_t kWatchInterval = 100;
-
-// The watcher's state: the foreground window seen at the previous tick, and the
-// button chosen at the last successful search (read by the assent sequence).
-extern plat::Hwnd LastForeground;
-extern plat::Hwnd TargetButton;

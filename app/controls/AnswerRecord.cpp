@@ -1,6 +1,8 @@
 // AnswerRecord.cpp: the lines of the record of answers, and writing them.
 #include "app/controls/AnswerRecord.h"
 
+#include "app/Paths.h"
+
 #include <cstdio>
 
 namespace {
@@ -12,8 +14,6 @@ std::string Two(int value) {
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
-
-std::string PathIn(const std::string& folder, std::string_view name) { return folder + "\\" + std::string(name); }
 
 }  // namespace
 
@@ -59,12 +59,12 @@ std::string RecordLine(const Answer& answer, bool withTitle) {
 std::string RecordFolder(bool portable) {
     if (portable) return plat::GetProgramFolder();
     const std::string local = plat::GetLocalAppDataFolder();
-    return local.empty() ? std::string() : local + "\\Vennik";
+    return JoinPath(local, "Vennik");
 }
 
 bool MakeRecord(const std::string& folder) {
     if (folder.empty() || !plat::CreateFolderUtf8(folder)) return false;
-    const std::string path = PathIn(folder, kRecordFileName);
+    const std::string path = JoinPath(folder, kRecordFileName);
     plat::FileStamp stamp;
     if (plat::GetFileStamp(path, &stamp) == plat::FileStatus::kOk) return true;
     // Made by someone else meanwhile is as good as made.
@@ -74,11 +74,11 @@ bool MakeRecord(const std::string& folder) {
 
 bool AppendToRecord(const std::string& folder, std::string_view line) {
     if (folder.empty()) return false;
-    const std::string path = PathIn(folder, kRecordFileName);
+    const std::string path = JoinPath(folder, kRecordFileName);
     plat::FileStamp stamp;
     bool rotated = true;
     if (plat::GetFileStamp(path, &stamp) == plat::FileStatus::kOk && stamp.size >= kRotateAt) {
-        rotated = plat::ReplaceFileByRenameUtf8(path, PathIn(folder, kOldRecordFileName)) == plat::FileStatus::kOk;
+        rotated = plat::ReplaceFileByRenameUtf8(path, JoinPath(folder, kOldRecordFileName)) == plat::FileStatus::kOk;
     }
     // The line is kept even when the record could not be rotated.
     if (!MakeRecord(folder)) return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/Paths.h"
 #include "app/controls/AnswerRecord.h"
 #include "app/settings/SettingsFile.h"
 #include "platform/Platform.h"
@@ -57,8 +58,8 @@ void OpenSettingsFile() {
     std::string path = SettingsFile::FileInUse();
     if (path.empty()) {
         path = SettingsFile::AppDataPath();
-        const std::size_t slash = path.rfind('\\');
-        if (path.empty() || slash == std::string::npos || !plat::CreateFolderUtf8(path.substr(0, slash))) {
+        const std::string_view folder = FolderOf(path);
+        if (folder.empty() || !plat::CreateFolderUtf8(folder)) {
             throw vcl::Exception("設定ファイルのフォルダーを作れませんでした:\n" + path);
         }
         // One that appeared meanwhile is kept: the user's own words win.
@@ -73,7 +74,7 @@ void OpenSettingsFile() {
 
 void OpenAnswerRecord(const std::string& folder) {
     if (!MakeRecord(folder)) {
-        throw vcl::Exception("応答の記録を作れませんでした:\n" + folder + "\\" + std::string(kRecordFileName));
+        throw vcl::Exception("応答の記録を作れませんでした:\n" + JoinPath(folder, kRecordFileName));
     }
-    OpenInEditor(folder + "\\" + std::string(kRecordFileName));
+    OpenInEditor(JoinPath(folder, kRecordFileName));
 }

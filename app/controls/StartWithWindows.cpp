@@ -1,19 +1,13 @@
 // StartWithWindows.cpp: reading, repairing and switching the Run value.
 #include "app/controls/StartWithWindows.h"
 
+#include "app/Ascii.h"
+
 #include <vector>
 
 #include "platform/vcl/Exception.h"
 
 namespace {
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 std::optional<plat::RegValue> Read(std::string_view key) {
     plat::RegValue value;

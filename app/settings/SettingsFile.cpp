@@ -1,6 +1,8 @@
 // SettingsFile.cpp: finding, watching and reading the settings file.
 #include "app/settings/SettingsFile.h"
 
+#include "app/Paths.h"
+
 #include "platform/IdlePath.h"
 #include "platform/vcl/Application.h"
 
@@ -15,10 +17,6 @@ constexpr std::size_t kMostProblemsShown = 15;
 // read a second later is the user told.
 constexpr int kReadsBeforeReport = 3;
 
-std::string InFolder(const std::string& folder, const char* name) {
-    return folder.empty() ? std::string() : folder + "\\" + name;
-}
-
 }  // namespace
 
 SettingsFile::SettingsFile() : current_(BuiltInWatchSettings()) {}
@@ -31,8 +29,8 @@ void SettingsFile::Start() {
     watch_ = std::make_unique<SettingsWatch>(*vcl::Application, plat::GetAppDataFolder(), plat::GetProgramFolder());
 }
 
-std::string SettingsFile::AppDataPath() { return InFolder(InFolder(plat::GetAppDataFolder(), "Vennik"), "Vennik.ini"); }
-std::string SettingsFile::PortablePath() { return InFolder(plat::GetProgramFolder(), "Vennik.ini"); }
+std::string SettingsFile::AppDataPath() { return JoinPath(JoinPath(plat::GetAppDataFolder(), "Vennik"), "Vennik.ini"); }
+std::string SettingsFile::PortablePath() { return JoinPath(plat::GetProgramFolder(), "Vennik.ini"); }
 
 std::string SettingsFile::FileInUse() {
     SettingsFile probe;

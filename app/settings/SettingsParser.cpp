@@ -1,6 +1,8 @@
 // SettingsParser.cpp: lines, sections, keys and lists.
 #include "app/settings/SettingsParser.h"
 
+#include "app/Ascii.h"
+
 #include <array>
 #include <map>
 #include <utility>
@@ -31,15 +33,6 @@ std::string_view Trim(std::string_view s) {
         }
     }
     return s;
-}
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // The line without its comment: ; or # at the start, or after a space or tab.
@@ -131,7 +124,7 @@ private:
         }
         const std::string_view name = Trim(text.substr(1, text.size() - 2));
         for (std::string_view section : kSections) {
-            if (EqualsNoCase(name, section)) {
+            if (EqualsAsciiNoCase(name, section)) {
                 where_ = section;
                 return;
             }
@@ -149,7 +142,7 @@ private:
         }
         const KeySlot* slot = nullptr;
         for (const KeySlot& k : kKeys) {
-            if (k.section == where_ && EqualsNoCase(name, k.name)) slot = &k;
+            if (k.section == where_ && EqualsAsciiNoCase(name, k.name)) slot = &k;
         }
         if (slot == nullptr) {
             Problem(number, "不明なキー " + Quoted(name) + "。[" + std::string(where_) + "] で使えるのは " +
@@ -191,7 +184,7 @@ private:
 
     void Switch(int number, const std::string& keyName, std::string_view value, const KeySlot& slot) {
         for (const auto& [word, on] : kSwitchWords) {
-            if (EqualsNoCase(value, word)) {
+            if (EqualsAsciiNoCase(value, word)) {
                 out_.*(slot.flag) = on;
                 return;
             }

@@ -1,5 +1,7 @@
 // SettingsWatch.cpp: the folder watches of the settings file's places.
 #include "app/settings/SettingsWatch.h"
+
+#include "app/Paths.h"
 #include "platform/IdlePath.h"
 
 #include <utility>
@@ -9,15 +11,11 @@ namespace {
 constexpr std::uint32_t kFileChanges =
     plat::kFileNotifyChangeFileName | plat::kFileNotifyChangeSize | plat::kFileNotifyChangeLastWrite;
 
-std::string Below(const std::string& folder, const char* name) {
-    return folder.empty() ? std::string() : folder + "\\" + name;
-}
-
 }  // namespace
 
 SettingsWatch::SettingsWatch(vcl::TApplication& application, std::string appDataFolder, std::string programFolder)
     : application_(application),
-      userFolder_{{}, Below(appDataFolder, "Vennik"), kFileChanges},
+      userFolder_{{}, JoinPath(appDataFolder, "Vennik"), kFileChanges},
       aboveUserFolder_{{}, std::move(appDataFolder), plat::kFileNotifyChangeDirName},
       programFolder_{{}, std::move(programFolder), kFileChanges},
       loopWaitsSeen_(application.LoopWaits()) {

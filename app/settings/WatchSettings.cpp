@@ -1,6 +1,8 @@
 // WatchSettings.cpp: the built-in lists and the file's lists in the search's form.
 #include "app/settings/WatchSettings.h"
 
+#include "app/Ascii.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -13,14 +15,6 @@ void UpperWithSeam(std::string* ansi) {
 }
 
 std::string Quoted(std::string_view s) { return "「" + std::string(s) + "」"; }
-
-std::string LowerAscii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 using Convert = bool (*)(const SettingsEntry&, const AnsiCodePage&, std::string* out, std::string* why);
 

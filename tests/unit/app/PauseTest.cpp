@@ -198,7 +198,7 @@ TEST_F(PauseTest, ResumedDuringAboutTheWatcherWaitsForItsEnd) {
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(At(kStart + 1400)->timer1, 0u) << "no tick hides the mascot during about";
     EXPECT_TRUE(At(kStart + 2600)->about);
-    EXPECT_EQ(At(kStart + 2800)->timer1, kWatchInterval) << "armed as about ends";
+    EXPECT_EQ(At(kStart + 2800)->timer1, 100u) << "armed as about ends";
 }
 
 }  // namespace

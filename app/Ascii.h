@@ -1,0 +1,23 @@
+// Ascii.h: ASCII letters without case, as Windows compares class names,
+// program file names and our own keys; every other byte (a double-byte
+// character of the code page, UTF-8) is left as it is.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = LowerAscii(c);
+    return out;
+}
+
+inline bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    }
+    return true;
+}

@@ -1,0 +1,34 @@
+// AnswerCapture.h: what goes into the record of answers for one press, read
+// at the find, written after the press, and its failure told once per run.
+//
+// The texts are read when the button is found, while the dialog is surely
+// there; the line is written after the press, never before it, so that the
+// record costs the press no time.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "app/controls/AnswerRecord.h"
+#include "app/settings/WatchSettings.h"
+#include "platform/Platform.h"
+
+class AnswerCapture {
+public:
+    // What the search read of the window and the button it found; nothing is
+    // read when the record is off.
+    void NoteFound(plat::Hwnd window, plat::Hwnd button, const WatchSettings& settings);
+    // The line of the press just sent, into the record in `folder`; nothing
+    // when no find was noted. A failure is kept for ReportFailure.
+    void RecordPress(bool pressed, const std::string& folder, bool withTitle);
+    // A line could not be written, and the user has not been told yet.
+    bool FailureUntold() const { return failed_ && !failureShown_; }
+    // The error box, once per run, when a line could not be written. The
+    // watcher goes on while it waits for the user.
+    void ReportFailure(const std::string& folder);
+
+private:
+    std::optional<Answer> found_;
+    bool failed_ = false;
+    bool failureShown_ = false;
+};
