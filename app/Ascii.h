@@ -1,6 +1,8 @@
 // Ascii.h: ASCII letters without case, as Windows compares class names,
-// program file names and our own keys; every other byte (a double-byte
-// character of the code page, UTF-8) is left as it is.
+// program file names and our own keys. Bytes of UTF-8 text beyond ASCII are
+// never letters; a double-byte character of the code page can have a letter
+// for its trail byte, so text in the code page is walked by its characters
+// by the caller (ClassBeginsWith) rather than lower-cased whole.
 #pragma once
 
 #include <string>

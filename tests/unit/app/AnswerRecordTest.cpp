@@ -120,6 +120,21 @@ TEST_F(AnswerRecordTest, TabsNewLinesAndBackslashesInATitleAreEscaped) {
     EXPECT_EQ(Columns(lines[0]), "other.exe\tC:\\\\新しい\\tフォルダー\\r\\n削除\tOK\tButton\tpressed");
 }
 
+TEST_F(AnswerRecordTest, AClassNameOfTheLongestWindowsAllowsIsRecordedWhole) {
+    // Windows allows class names of 256 characters; the settings reach such a
+    // button by a prefix.
+    const std::string prefix(200, 'W');
+    const std::string longest = prefix + std::string(56, 'b');
+    desktop.WriteFile(desktop.AppDataFolder() + "\\Vennik\\Vennik.ini",
+                      "[Watch]\r\nButtonClasses = " + prefix + "*\r\n");
+    desktop.At(kStart + 500, [&] { desktop.ShowDialog(other, {.buttons = {{"OK", longest}}}); });
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\t" + longest + "\tpressed");
+}
+
 TEST_F(AnswerRecordTest, AtOneMebibyteTheRecordBecomesTheOldOneAndANewOneBegins) {
     const std::string full = RecordHeader() + std::string(kRotateAt - RecordHeader().size(), 'x');
     desktop.WriteFile(LocalFolder() + "\\Vennik.log", full);
