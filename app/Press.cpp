@@ -20,11 +20,13 @@ bool SendBounded(plat::Hwnd button, plat::Msg message) {
 // Results are not looked at. Once a send has failed the rest are skipped: each
 // would wait again on the same unanswering receiver, and the button cannot be
 // pressed anyway (a window that is gone takes no messages either).
-bool PressButton(plat::Hwnd button) {
+PressSent PressButton(plat::Hwnd button) {
     const bool there = plat::IsWindow(button);
     plat::PostMessageA(button, plat::kWmCommand, 0, 0);
     for (plat::Msg message : {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp}) {
         if (!SendBounded(button, message)) break;
     }
-    return there;
+    return there ? PressSent::kSent : PressSent::kGone;
 }
+
+bool StillShown(plat::Hwnd dialog) { return plat::IsWindow(dialog) && plat::IsWindowVisible(dialog); }

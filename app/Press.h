@@ -3,7 +3,15 @@
 
 #include "platform/Platform.h"
 
+enum class PressSent {
+    kSent,  // the messages went to the button
+    kGone,  // the button was no longer a window when the press was sent
+};
+
 // One posted command message, then two clicks, all addressed to the button
-// itself with wParam 0 and lParam 0 (the button's top-left pixel). False when
-// the button was gone when the press was sent.
-bool PressButton(plat::Hwnd button);
+// itself with wParam 0 and lParam 0 (the button's top-left pixel).
+PressSent PressButton(plat::Hwnd button);
+
+// Whether the dialog of a press is still on the screen: after the linger, a
+// dialog still shown was not closed by it.
+bool StillShown(plat::Hwnd dialog);

@@ -80,6 +80,8 @@ VENNIK_IDLE_PATH void TWatcher::Search() {
 
 void TWatcher::HandOver(plat::Hwnd window, plat::Hwnd button) {
     TargetButton = button;
+    // The desktop's own top-level buttons (no window in front) are their own dialog.
+    targetDialog_ = window != plat::kNoWindow ? window : button;
     capture_.NoteFound(window, button, form_.Settings().Current());
     pressPending_ = true;
     form_.SetVisible(true);
@@ -106,11 +108,16 @@ void TWatcher::AssentDue() {
         // (and if resumed meanwhile too, the watcher is armed below).
         if (pressPending_) {
             pressPending_ = false;
-            const bool pressed = PressButton(TargetButton);
-            // After the press, never before it: the record costs the press no time.
-            capture_.RecordPress(pressed, RecordFolder(), form_.Settings().Current().recordTitles);
+            const PressSent sent = PressButton(TargetButton);
             form_.Wait(kLinger);
+            // What came of it shows by the linger's end: a dialog still there
+            // was not closed by the press.
+            const Outcome outcome = sent == PressSent::kGone ? Outcome::kGone
+                                    : StillShown(targetDialog_) ? Outcome::kStayed
+                                                                : Outcome::kPressed;
             HideAssent();
+            // After the press, never before it: the record costs the press no time.
+            capture_.Record(outcome, RecordFolder(), form_.Settings().Current().recordTitles);
         }
     }
     ArmWatch();

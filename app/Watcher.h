@@ -24,8 +24,9 @@
 //                  are shown, Timer2 700 (handing over). None: Timer1 100.
 //   Timer2         Timer2 stopped, the assent picture shown, a wait of 100 ms
 //                  (showing the picture); then, unless paused meanwhile, the
-//                  press, its line in the record, a wait of 1000 ms (lingering),
-//                  the windows hidden. Last, Timer1 100 unless paused.
+//                  press, a wait of 1000 ms (lingering), the windows hidden and
+//                  the press's line in the record, with what came of it. Last,
+//                  Timer1 100 unless paused.
 //   a wait's end   the handler that waited goes on with its own steps, whatever
 //                  ran inside its wait.
 //   command start  about: Timer1 stopped, the mascot, balloon and about picture
@@ -109,6 +110,7 @@ private:
     TForm1& form_;
     bool paused_ = false;
     bool pressPending_ = false;  // a button found and not yet pressed
+    plat::Hwnd targetDialog_{};  // the window of the button found, which a press should close
     int commandsRunning_ = 0;
     AnswerCapture capture_;
 };

@@ -16,9 +16,9 @@ void AnswerCapture::NoteFound(plat::Hwnd window, plat::Hwnd button, const WatchS
     found_ = std::move(answer);
 }
 
-void AnswerCapture::RecordPress(bool pressed, const std::string& folder, bool withTitle) {
+void AnswerCapture::Record(Outcome outcome, const std::string& folder, bool withTitle) {
     if (!found_) return;
-    found_->pressed = pressed;
+    found_->outcome = outcome;
     found_->time = plat::GetLocalTimeWithOffset();
     const std::string line = RecordLine(*found_, withTitle);
     found_.reset();

@@ -18,9 +18,10 @@ public:
     // What the search read of the window and the button it found; nothing is
     // read when the record is off.
     void NoteFound(plat::Hwnd window, plat::Hwnd button, const WatchSettings& settings);
-    // The line of the press just sent, into the record in `folder`; nothing
-    // when no find was noted. A failure is kept for ReportFailure.
-    void RecordPress(bool pressed, const std::string& folder, bool withTitle);
+    // The line of what came of the find last noted, into the record in
+    // `folder`; nothing when no find was noted (or the record is off). A
+    // failure is kept for ReportFailure.
+    void Record(Outcome outcome, const std::string& folder, bool withTitle);
     // A line could not be written, and the user has not been told yet.
     bool FailureUntold() const { return failed_ && !failureShown_; }
     // The error box, once per run, when a line could not be written. The

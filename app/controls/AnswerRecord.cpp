@@ -17,8 +17,19 @@ std::string Two(int value) {
 
 }  // namespace
 
+std::string_view OutcomeWord(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::kPressed: return "pressed";
+        case Outcome::kStayed: return "stayed";
+        case Outcome::kGone: return "gone";
+        case Outcome::kRefused: return "refused";
+        case Outcome::kElevated: return "elevated";
+    }
+    return "pressed";
+}
+
 std::string RecordHeader() {
-    return std::string(kByteOrderMark) + "time\tprogram\ttitle\tbutton\tclass\toutcome\r\n";
+    return std::string(kByteOrderMark) + "time\tprogram\ttitle\tbutton\tclass\toutcome (pressed, stayed, gone, refused, elevated)\r\n";
 }
 
 std::string RecordTime(const plat::LocalTime& time) {
@@ -52,7 +63,9 @@ std::string RecordLine(const Answer& answer, bool withTitle) {
         line += '\t';
         line += text;
     }
-    line += answer.pressed ? "\tpressed\r\n" : "\tgone\r\n";
+    line += '\t';
+    line += OutcomeWord(answer.outcome);
+    line += "\r\n";
     return line;
 }
 

@@ -7,8 +7,7 @@
 //   2026-12-16T20:10:21+09:00  setup.exe  確認  はい(&Y)  Button  pressed
 //
 // the local time and its offset from UTC, the program's file name, the
-// window's title, the button's caption and class, and what came of the press:
-// "pressed", or "gone" when the button was no longer there when it was sent.
+// window's title, the button's caption and class, and what came of it (Outcome).
 // A tab, CR, LF or backslash in a text is written \t, \r, \n or \\, so that a
 // line is always one press. Once the record has reached kRotateAt bytes it
 // becomes Vennik.old.log (replacing the one before) and a new record begins.
@@ -20,6 +19,17 @@
 
 #include "platform/Platform.h"
 
+// What came of a button found, as far as Vennik can tell.
+enum class Outcome {
+    kPressed,   // the press was sent and the button's dialog closed within the linger
+    kStayed,    // the press was sent, and the dialog was still shown after the linger
+    kGone,      // the button was no longer there when the press was sent
+    kRefused,   // the system refused our messages to it (a program with more rights)
+    kElevated,  // not pressed: the window's program runs with more rights than Vennik
+};
+// The word of the record's last column.
+std::string_view OutcomeWord(Outcome outcome);
+
 // One press, its texts as the search read them from the other program (ANSI
 // bytes of the system's code page).
 struct Answer {
@@ -28,7 +38,7 @@ struct Answer {
     std::string titleAnsi;
     std::string captionAnsi;
     std::string classAnsi;
-    bool pressed = true;  // false: the button was gone when the press was sent
+    Outcome outcome = Outcome::kPressed;
 };
 
 inline constexpr std::string_view kRecordFileName = "Vennik.log";

@@ -4,13 +4,14 @@
 //   dialogs msgbox okcancel|yesno --caption C [--text T]
 //       one MessageBoxA; prints {"event":"shown"} when the box is activated and
 //       {"event":"result"} with the button that ended it
-//   dialogs custom --caption C [--seconds S] then, left to right, any of
+//   dialogs custom --caption C [--seconds S] [--stays] then, left to right, any of
 //       --button TEXT    a push button of class "Button"
 //       --tbutton TEXT   a window of our own class "TButton" that records the messages it gets
 //       --panel TEXT     a child panel holding a "Button" (a grandchild of the dialog)
 //     prints "shown" once it is in front (or "front" when it came there late: Front.h), a "click" per click with its button, and "result" when the dialog
-//     ends: 500 ms after the first click (so that every message of one press arrives),
-//     on WM_CLOSE, or after S seconds (default 30).
+//     ends: 500 ms after the first click (so that every message of one press arrives;
+//     never with --stays, whose buttons close nothing), on WM_CLOSE, or after S seconds
+//     (default 30).
 //   dialogs taskdialog|winforms --caption C [--seconds S]
 //       a task dialog's window tree, or WinForms' owner-drawn buttons: NestedDialogs.cpp
 #include "Json.h"
@@ -95,6 +96,9 @@ std::string g_firstClick;
 int g_tCommand = 0, g_tDown = 0, g_tUp = 0;
 bool g_tPressed = false;
 
+// --stays: a click closes nothing, as an OK that only opens something else.
+bool g_stays = false;
+
 constexpr UINT_PTR kCloseTimer = 1;
 constexpr UINT_PTR kLifetimeTimer = 2;
 
@@ -110,7 +114,7 @@ void Clicked(const char* cls, const std::wstring& text) {
       .print();
   if (g_clicks == 1) {
     g_firstClick = std::string(cls) + ":" + Utf8(text);
-    SetTimer(g_dialog, kCloseTimer, 500, nullptr);
+    if (!g_stays) SetTimer(g_dialog, kCloseTimer, 500, nullptr);
   }
 }
 
@@ -194,8 +198,14 @@ HWND Make(const wchar_t* cls, const std::wstring& text, DWORD style, int x, int 
 int Custom(const std::vector<std::wstring>& args) {
   std::wstring caption = L"probe dialog";
   UINT seconds = 30;
-  for (size_t i = 2; i + 1 < args.size(); i += 2) {
+  for (size_t i = 2; i < args.size(); i += 2) {
     const std::wstring& key = args[i];
+    if (key == L"--stays") {
+      g_stays = true;
+      --i;  // a switch without a value
+      continue;
+    }
+    if (i + 1 >= args.size()) return JsonLine().str("error", "an option without its value").print(), 2;
     if (key == L"--caption") caption = args[i + 1];
     else if (key == L"--seconds") seconds = UINT(_wtoi(args[i + 1].c_str()));
     else if (key == L"--button") g_controls.push_back({L"button", args[i + 1]});

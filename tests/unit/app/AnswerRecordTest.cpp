@@ -17,7 +17,7 @@ TEST(RecordLine, HoldsTheColumnsInOrderWithTheTimeAndItsOffset) {
     plat::Utf8ToAnsi("はい(&Y)", &answer.captionAnsi);
     answer.classAnsi = "Button";
     EXPECT_EQ(RecordLine(answer, true), "2026-12-16T20:10:21+09:00\tsetup.exe\t確認\tはい(&Y)\tButton\tpressed\r\n");
-    answer.pressed = false;
+    answer.outcome = Outcome::kGone;
     EXPECT_EQ(RecordLine(answer, false), "2026-12-16T20:10:21+09:00\tsetup.exe\t\tはい(&Y)\tButton\tgone\r\n");
 }
 
@@ -89,7 +89,7 @@ TEST_F(AnswerRecordTest, APressIsOneLineInANewRecordWithItsHeader) {
     QuitAt(kStart + 4000);
     EXPECT_EQ(Run(), 0);
     const std::string bytes = Record();
-    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBFtime\tprogram\ttitle\tbutton\tclass\toutcome\r\n")) << bytes;
+    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBFtime\tprogram\ttitle\tbutton\tclass\toutcome (pressed, stayed, gone, refused, elevated)\r\n")) << bytes;
     const auto lines = Lines(bytes);
     ASSERT_EQ(lines.size(), 1u) << bytes;
     // The desktop's clock: 2026-01-01 00:00 UTC at its start, +09:00 here.
@@ -109,6 +109,25 @@ TEST_F(AnswerRecordTest, AButtonGoneBeforeThePressIsRecordedAsGone) {
     const auto lines = Lines(Record());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\tButton\tgone");
+}
+
+TEST_F(AnswerRecordTest, ADialogStillShownAfterTheLingerIsRecordedAsStayed) {
+    // An OK that only opens something else: the dialog stays where it was.
+    const sim::Proc ignoresClicks = [](plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+        if (m == plat::kWmLButtonUp || m == plat::kWmCommand) return plat::LResult{0};
+        return sim::Desktop::BuiltinProc(h, m, w, l);
+    };
+    sim::Dialog dialog;
+    desktop.At(kStart + 500, [&] {
+        dialog = desktop.ShowDialog(other, {.buttons = {{"OK", "Button", ignoresClicks}, {"キャンセル"}}});
+    });
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_FALSE(dialog.buttons.empty());
+    EXPECT_FALSE(PressMessagesTo(dialog.buttons[0]).empty()) << "the press was sent";
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\tButton\tstayed");
 }
 
 TEST_F(AnswerRecordTest, TabsNewLinesAndBackslashesInATitleAreEscaped) {
@@ -132,7 +151,8 @@ TEST_F(AnswerRecordTest, AClassNameOfTheLongestWindowsAllowsIsRecordedWhole) {
     EXPECT_EQ(Run(), 0);
     const auto lines = Lines(Record());
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\t" + longest + "\tpressed");
+    // A class the desktop has no behaviour for: its click closes nothing.
+    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\t" + longest + "\tstayed");
 }
 
 TEST_F(AnswerRecordTest, AtOneMebibyteTheRecordBecomesTheOldOneAndANewOneBegins) {
