@@ -81,10 +81,13 @@ class Controls(unittest.TestCase):
         # The record's last line: the probe program, the box's title, its button, pressed.
         record = appdata_folder(self.desk, "Local") / "Vennik" / "Vennik.log"
         # Bytes, not text: Python's text mode would take the CR LF apart.
-        text = wait_for("the record to hold the answer",
-                        lambda: (lambda t: t if "e2e paused" in t else None)(
-                            record.read_bytes().decode("utf-8-sig") if record.exists() else ""), timeout=5)
-        last = text.rstrip("\r\n").split("\r\n")[-1].split("\t")
+        # The line comes once the linger is over; an earlier run in this prefix may have
+        # left a line of the same title, so the wait is for the last line to be this one.
+        def last_line():
+            text = record.read_bytes().decode("utf-8-sig") if record.exists() else ""
+            cols = text.rstrip("\r\n").split("\r\n")[-1].split("\t")
+            return cols if len(cols) > 2 and cols[2] == "e2e paused" else None
+        last = wait_for("the record to hold the answer", last_line, timeout=5)
         print(f"the record's last line: {last}")
         self.assertEqual(len(last), 6, last)
         self.assertRegex(last[0], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$")
