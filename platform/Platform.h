@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -594,5 +595,110 @@ RegStatus RegSetUserString(std::string_view subKeyUtf8, std::string_view nameUtf
 RegStatus RegSetUserBinary(std::string_view subKeyUtf8, std::string_view nameUtf8, std::string_view bytes);
 // kNotFound when the key or the value is not there; kFailed when denied.
 RegStatus RegDeleteUserValue(std::string_view subKeyUtf8, std::string_view nameUtf8);
+
+// ---------------------------------------------------------------- accessibility: Accessibility.cpp
+// Another program's buttons that it draws itself, read and pressed through the
+// accessible object its window serves (MSAA, OBJID_CLIENT). Every call into
+// that program runs off the calling thread, bounded in time: a request is
+// started, its answer is posted to a window of ours as `message` with wParam =
+// the request's id and lParam 0, and the result is then taken by that id. The
+// calling thread never waits for the other program, however it behaves.
+//
+// A request lives from its start until AccRelease. Released before its answer,
+// the answer is never posted (a late one is dropped) and what the work holds
+// is freed when the call it hangs in returns, or with the process. Ids are
+// never reused, so a stale message names no live request.
+using AccRequest = std::uint32_t;
+inline constexpr AccRequest kNoAccRequest = 0;
+
+// Roles (get_accRole) and state bits (get_accState) as MSAA numbers them.
+inline constexpr std::uint32_t kRoleSystemAlert = 8;
+inline constexpr std::uint32_t kRoleSystemWindow = 9;
+inline constexpr std::uint32_t kRoleSystemClient = 10;
+inline constexpr std::uint32_t kRoleSystemDocument = 15;
+inline constexpr std::uint32_t kRoleSystemPane = 16;
+inline constexpr std::uint32_t kRoleSystemDialog = 18;
+inline constexpr std::uint32_t kRoleSystemGrouping = 20;
+inline constexpr std::uint32_t kRoleSystemStaticText = 41;
+inline constexpr std::uint32_t kRoleSystemPushButton = 43;
+inline constexpr std::uint32_t kStateSystemUnavailable = 0x00000001u;
+inline constexpr std::uint32_t kStateSystemFocused = 0x00000004u;
+inline constexpr std::uint32_t kStateSystemDefault = 0x00000100u;
+inline constexpr std::uint32_t kStateSystemInvisible = 0x00008000u;
+inline constexpr std::uint32_t kStateSystemOffscreen = 0x00010000u;
+inline constexpr std::uint32_t kStateSystemFocusable = 0x00100000u;
+
+// What one snapshot may cost. The root is depth 0; its children are depth 1.
+// No call is begun once maxMs have passed since the start (the ask for the
+// object included); one call that has not returned after callMs is given up
+// and the program taken as not answering. So the answer comes at the latest
+// maxMs + callMs after the start.
+struct AccLimits {
+    std::uint32_t maxDepth = 0;
+    std::uint32_t maxElements = 0;
+    std::uint32_t maxMs = 0;
+    std::uint32_t callMs = 0;
+};
+
+// One element of the tree, in tree order (depth first, each element before its
+// children, children in the order the program gives them).
+struct AccElement {
+    std::int32_t parent = -1;  // index of the parent in the snapshot; -1 for the root
+    std::uint32_t depth = 0;
+    std::uint32_t role = 0;    // 0 when the program gives no number (a role of its own as text)
+    std::uint32_t state = 0;   // kStateSystem* bits; 0 when not given
+    std::string nameAnsi;      // the name in the system's ANSI code page, "?" for what it cannot hold
+    std::string nameUtf8;      // the same name, exact, for the record
+    Rect location{};           // screen coordinates; all 0 when not given
+    bool hasLocation = false;
+};
+
+enum class AccStatus {
+    kPending,        // no answer yet
+    kComplete,       // the whole tree
+    kDepthLimit,     // elements below maxDepth were left out; the rest is whole
+    kElementLimit,   // maxElements were taken; the rest was left out
+    kTimeLimit,      // maxMs were spent; the elements taken so far
+    kNotAnswering,   // a call (the ask included) did not return within callMs; the elements taken before it
+    kNoObject,       // the window serves no accessible object of its own (it answered WM_GETOBJECT with 0)
+    kFailed,         // the window is gone, or the object refused to be read
+};
+struct AccSnapshot {
+    AccStatus status = AccStatus::kPending;
+    std::vector<AccElement> elements;
+};
+
+// Starts reading the accessible tree of `window` within `limits`; its answer is
+// posted to `notify`. A window that answers WM_GETOBJECT(OBJID_CLIENT) with 0
+// ends as kNoObject: the system's stand-in object of such a window lists only
+// its child windows, which the search by windows sees already. kNoAccRequest
+// when the work cannot be started (nothing is then posted).
+AccRequest AccStartSnapshot(Hwnd window, const AccLimits& limits, Hwnd notify, Msg message);
+// The snapshot of a request once its answer was posted (status kPending
+// before); false for an id that is not a live snapshot request. It can be
+// taken again; it stays the same.
+bool AccTakeSnapshot(AccRequest request, AccSnapshot* out);
+
+enum class AccPress {
+    kPending,       // no answer yet
+    kDone,          // the element did its default action
+    kGone,          // the element or its window no longer exists
+    kRefused,       // access denied (a program of a higher integrity level)
+    kNotAnswering,  // the call did not return within timeoutMs
+    kFailed,        // it has no default action, or it failed otherwise
+};
+// Starts the default action (accDoDefaultAction) of element `index` of a
+// finished snapshot; its answer is posted to `notify` with the new request's
+// id. The snapshot request stays live (another element may be pressed later).
+// kNoAccRequest for a snapshot that is not finished or has no such element,
+// or one that stopped at kNotAnswering (its program hangs).
+AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t timeoutMs, Hwnd notify, Msg message);
+// kPending until the press request's answer was posted; false for an id that
+// is not a live press request.
+bool AccTakePress(AccRequest request, AccPress* out);
+
+// Ends a request of either kind, answered or not. A press already started
+// keeps what it needs of its snapshot. False for an id that is not live.
+bool AccRelease(AccRequest request);
 
 }  // namespace plat

@@ -552,6 +552,7 @@ HandleCounts Desktop::Live() const {
     c.timers = static_cast<int>(s.timers.size());
     for (const auto& [raw, k] : s.kernelObjects) c.kernelObjects += k.program == kOurProgram ? 1 : 0;
     for (const auto& [raw, w] : s.changeWatches) c.kernelObjects += w.program == kOurProgram ? 1 : 0;
+    c.accessibleRequests = static_cast<int>(s.accRequests.size());
     return c;
 }
 

@@ -253,7 +253,40 @@ struct HandleCounts {
     int menus = 0;
     int timers = 0;
     int kernelObjects = 0;  // open handles of kernel objects (mutexes, change watches)
+    int accessibleRequests = 0;  // accessibility requests not yet released
     friend bool operator==(const HandleCounts&, const HandleCounts&) = default;
+};
+
+// An element of the accessible tree that another program's window serves, as
+// a test describes it.
+struct AccessibleNode {
+    std::uint32_t role = plat::kRoleSystemPushButton;
+    std::string nameUtf8;
+    std::uint32_t state = 0;
+    plat::Rect location{};   // screen coordinates
+    bool hasLocation = true;
+    // Served as a child id of its parent object rather than as an object of its
+    // own; such an element has no children (their children are not read).
+    bool asChildId = false;
+    // Its default action, run as code of the window's program; empty: it has none.
+    std::function<void()> action;
+    bool refuseAction = false;  // the default action answers access denied
+    std::string key;            // the test's name for it (RemoveAccessibleElement)
+    std::vector<AccessibleNode> children;
+};
+// Where a provider stops answering: never, at the ask for its object, at the
+// n-th call of a walk (1 = the first after the ask), at each press.
+struct AccessibleHang {
+    enum class At { kNever, kAsk, kWalkCall, kPress };
+    At at = At::kNever;
+    int call = 0;  // kWalkCall
+};
+// A default action that ran.
+struct AccessiblePressed {
+    plat::Hwnd window{};
+    std::string key;
+    std::string nameUtf8;
+    std::uint32_t time = 0;
 };
 
 class State;
@@ -337,6 +370,33 @@ public:
     bool Show(plat::Hwnd hwnd, int command);                // ShowWindow by the window's own program
     bool Move(plat::Hwnd hwnd, plat::Rect rect);            // SetWindowPos (no z-order, no activation) by its program
     bool SetCaption(plat::Hwnd hwnd, std::string captionUtf8);  // SetWindowText by its program
+
+    // ------------------------------------------------------------ accessibility
+    // The window (of another program) answers WM_GETOBJECT(OBJID_CLIENT) with
+    // an object of its own, this tree's root; it replaces one served before.
+    // The tree goes with the window. A window without one answers 0, as every
+    // window of ours does.
+    //
+    // Virtual time, per call into the provider (each costs SetAccessibleCallMs,
+    // 1 ms unless set): the ask is one call; each element takes four (role,
+    // name, state, location); an element served as an object takes one more
+    // to count its children and, when it has some and is above the depth
+    // limit, one to list them; a press is one call. The snapshot is read at the start from the tree as
+    // it is then and answered when its calls are spent (on Windows the walk
+    // sees changes made while it runs); a press acts on the tree as it is when
+    // its call ends.
+    void ServeAccessible(plat::Hwnd window, AccessibleNode root);
+    void SetAccessibleCallMs(plat::Hwnd window, std::uint32_t ms);
+    void HangAccessible(plat::Hwnd window, AccessibleHang hang);
+    // The element of that key leaves the tree (with its children); false when
+    // there is none. A snapshot taken before still lists it; a press of it
+    // answers kGone.
+    bool RemoveAccessibleElement(plat::Hwnd window, const std::string& key);
+    // A default action that ends the dialog with `result`, as a press of a
+    // dialog's button does.
+    static std::function<void()> EndDialogAction(plat::Hwnd dialog, int result);
+    const std::vector<AccessiblePressed>& AccessiblePresses() const;  // in order
+    int AccessibleCalls() const;  // calls made into providers (the ask, the walk, presses), begun
 
     // ------------------------------------------------------------ what the user does
     bool BringToFront(plat::Hwnd hwnd);          // clicks the window: top of z-order and foreground

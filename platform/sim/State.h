@@ -130,6 +130,26 @@ struct ScriptedEvent {
     std::function<void()> fn;
 };
 
+// Accessibility (Accessibility.cpp): the trees other programs serve, and our
+// program's requests.
+struct AccTreeNode {
+    AccessibleNode spec;  // its children are in `children`
+    std::vector<std::shared_ptr<AccTreeNode>> children;
+};
+struct AccProvider {
+    std::shared_ptr<AccTreeNode> root;  // null: the window answers WM_GETOBJECT with 0
+    std::uint32_t callMs = 1;
+    AccessibleHang hang;
+};
+struct AccRequestObj {
+    bool press = false;
+    bool answered = false;              // the answer was due (and posted)
+    plat::Hwnd window{};
+    plat::AccSnapshot snapshot;         // snapshots: read at the start, shown once answered
+    std::vector<std::weak_ptr<AccTreeNode>> nodes;  // of the snapshot's elements
+    plat::AccPress pressResult = plat::AccPress::kPending;
+};
+
 std::uintptr_t NewHandle();  // process-wide, never reused
 
 class State {
@@ -246,6 +266,13 @@ public:
     std::map<std::string, std::string> shellAssociations{{".ini", "notepad"}, {".txt", "notepad"}, {".log", "notepad"}};
     int failShellOpen = 0;
     std::vector<ShellOpen> shellOpens;
+
+    // ---- accessibility (Accessibility.cpp)
+    std::map<std::uintptr_t, AccProvider> accProviders;  // by window
+    std::map<plat::AccRequest, AccRequestObj> accRequests;
+    plat::AccRequest nextAccRequest = 1;
+    std::vector<AccessiblePressed> accPresses;
+    int accCalls = 0;
 
     // ---- failure injection
     FailAt failCreateRgn, failCombineRgn, failSetWindowRgn;

@@ -212,6 +212,7 @@ void State::Free(plat::Hwnd h) {
         std::erase_if(program.queue, [&](const plat::Message& m) { return m.hwnd == h; });
     }
     if (foreground == h) foreground = plat::kNoWindow;
+    accProviders.erase(plat::Raw(h));
     windows.erase(plat::Raw(h));
 }
 

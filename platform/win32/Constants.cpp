@@ -4,6 +4,7 @@
 #include "platform/win32/Win32Convert.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 #include <shellapi.h>
 
 namespace plat {
@@ -166,6 +167,21 @@ VENNIK_SAME(kRegSz, REG_SZ);
 VENNIK_SAME(kRegBinary, REG_BINARY);
 VENNIK_SAME(kColorWindowText, COLOR_WINDOWTEXT);
 VENNIK_SAME(kColorBtnFace, COLOR_BTNFACE);
+VENNIK_SAME(kRoleSystemAlert, ROLE_SYSTEM_ALERT);
+VENNIK_SAME(kRoleSystemWindow, ROLE_SYSTEM_WINDOW);
+VENNIK_SAME(kRoleSystemClient, ROLE_SYSTEM_CLIENT);
+VENNIK_SAME(kRoleSystemDocument, ROLE_SYSTEM_DOCUMENT);
+VENNIK_SAME(kRoleSystemPane, ROLE_SYSTEM_PANE);
+VENNIK_SAME(kRoleSystemDialog, ROLE_SYSTEM_DIALOG);
+VENNIK_SAME(kRoleSystemGrouping, ROLE_SYSTEM_GROUPING);
+VENNIK_SAME(kRoleSystemStaticText, ROLE_SYSTEM_STATICTEXT);
+VENNIK_SAME(kRoleSystemPushButton, ROLE_SYSTEM_PUSHBUTTON);
+VENNIK_SAME(kStateSystemUnavailable, STATE_SYSTEM_UNAVAILABLE);
+VENNIK_SAME(kStateSystemFocused, STATE_SYSTEM_FOCUSED);
+VENNIK_SAME(kStateSystemDefault, STATE_SYSTEM_DEFAULT);
+VENNIK_SAME(kStateSystemInvisible, STATE_SYSTEM_INVISIBLE);
+VENNIK_SAME(kStateSystemOffscreen, STATE_SYSTEM_OFFSCREEN);
+VENNIK_SAME(kStateSystemFocusable, STATE_SYSTEM_FOCUSABLE);
 
 #undef VENNIK_SAME
 
