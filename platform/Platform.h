@@ -205,9 +205,15 @@ inline constexpr std::uint32_t kSwpFrameChanged = 0x0020;
 inline constexpr std::uint32_t kSwpShowWindow = 0x0040;
 inline constexpr std::uint32_t kSwpHideWindow = 0x0080;
 
-// GetSystemMetrics indices.
+// GetSystemMetrics indices. The virtual screen is the rectangle around every
+// monitor: its left and top (negative where a monitor stands left of or above
+// the primary one), width and height.
 inline constexpr int kSmCxScreen = 0;
 inline constexpr int kSmCyScreen = 1;
+inline constexpr int kSmXVirtualScreen = 76;
+inline constexpr int kSmYVirtualScreen = 77;
+inline constexpr int kSmCxVirtualScreen = 78;
+inline constexpr int kSmCyVirtualScreen = 79;
 
 // ---------------------------------------------------------------- windows: Windows.cpp
 // The window procedure of a class registered by this program.

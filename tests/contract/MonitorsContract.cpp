@@ -72,6 +72,17 @@ TEST_F(MonitorsContract, AMonitorHasTheDpiOfAScaleAndNoneHasNone) {
     EXPECT_EQ(GetSystemMetricsForDpi(kSmCxSmIcon, dpi), GetSystemMetrics(kSmCxSmIcon));
 }
 
+// The virtual screen holds the primary screen, whose top-left corner is the
+// origin of screen coordinates.
+TEST_F(MonitorsContract, TheVirtualScreenHoldsThePrimaryScreen) {
+    const int left = GetSystemMetrics(kSmXVirtualScreen);
+    const int top = GetSystemMetrics(kSmYVirtualScreen);
+    EXPECT_LE(left, 0);
+    EXPECT_LE(top, 0);
+    EXPECT_GE(left + GetSystemMetrics(kSmCxVirtualScreen), GetSystemMetrics(kSmCxScreen));
+    EXPECT_GE(top + GetSystemMetrics(kSmCyVirtualScreen), GetSystemMetrics(kSmCyScreen));
+}
+
 // The small-icon sizes Windows documents for each scale it offers.
 TEST_F(MonitorsContract, SmallIconSizeAtEachScale) {
     struct Case {

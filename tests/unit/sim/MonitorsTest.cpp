@@ -73,5 +73,18 @@ TEST_F(MonitorsTest, ADisplayChangeIsPostedToEveryTopLevelWindow) {
     }
 }
 
+TEST_F(MonitorsTest, TheVirtualScreenIsTheRectangleAroundEveryMonitor) {
+    desk.SetScreenSize(1920, 1080);
+    const auto around = [] {
+        return plat::Rect{plat::GetSystemMetrics(plat::kSmXVirtualScreen), plat::GetSystemMetrics(plat::kSmYVirtualScreen),
+                          plat::GetSystemMetrics(plat::kSmXVirtualScreen) + plat::GetSystemMetrics(plat::kSmCxVirtualScreen),
+                          plat::GetSystemMetrics(plat::kSmYVirtualScreen) + plat::GetSystemMetrics(plat::kSmCyVirtualScreen)};
+    };
+    EXPECT_EQ(around(), (plat::Rect{0, 0, 1920, 1080})) << "the primary alone";
+    desk.AddMonitor({-1280, 100, 0, 1124}, 96);  // to its left, lower
+    desk.AddMonitor({1920, -400, 3360, 500}, 144);  // to its right, higher
+    EXPECT_EQ(around(), (plat::Rect{-1280, -400, 3360, 1124}));
+}
+
 }  // namespace
 }  // namespace simtest
