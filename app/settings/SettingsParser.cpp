@@ -55,12 +55,13 @@ struct KeySlot {
     std::optional<bool> ParsedSettings::*flag = nullptr;
     bool builtIn = false;
 };
-constexpr std::array<KeySlot, 7> kKeys{{
+constexpr std::array<KeySlot, 8> kKeys{{
     {kWatchSection, kWordsKey, &ParsedSettings::words},
     {kWatchSection, kButtonClassesKey, &ParsedSettings::buttonClasses},
     {kWatchSection, kIgnoreTitlesKey, &ParsedSettings::ignoreTitles},
     {kWatchSection, kIgnoreProgramsKey, &ParsedSettings::ignorePrograms},
     {kWatchSection, kTaskDialogsKey, nullptr, &ParsedSettings::taskDialogs, false},
+    {kWatchSection, kAccessibleKey, nullptr, &ParsedSettings::accessible, false},
     {kRecordSection, kAnswersKey, nullptr, &ParsedSettings::recordAnswers, true},
     {kRecordSection, kTitlesKey, nullptr, &ParsedSettings::recordTitles, true},
 }};

@@ -5,7 +5,7 @@
 //   Words = 続行, OK     ; a ; or # after a space or tab starts a comment too
 //
 // Section and key names are without case. Each key of [Watch] holds a
-// comma-separated list, except the switches (TaskDialogs, and the keys of
+// comma-separated list, except the switches (TaskDialogs, Accessible, and the keys of
 // [Record]), which hold yes or no. What cannot be used is reported with its line and
 // left out; the rest of the file applies. This layer knows only text: turning
 // the lists into what the search compares (the ANSI code page) is
@@ -41,6 +41,7 @@ struct ParsedSettings {
     SettingsList ignoreTitles;
     SettingsList ignorePrograms;
     std::optional<bool> taskDialogs;        // nullopt: not set (or set to nothing usable)
+    std::optional<bool> accessible;         // [Watch] Accessible
     std::optional<bool> recordAnswers;      // [Record] Answers
     std::optional<bool> recordTitles;       // [Record] Titles
     std::vector<SettingsProblem> problems;  // in line order
@@ -55,6 +56,7 @@ inline constexpr std::string_view kButtonClassesKey = "ButtonClasses";
 inline constexpr std::string_view kIgnoreTitlesKey = "IgnoreTitles";
 inline constexpr std::string_view kIgnoreProgramsKey = "IgnorePrograms";
 inline constexpr std::string_view kTaskDialogsKey = "TaskDialogs";
+inline constexpr std::string_view kAccessibleKey = "Accessible";
 inline constexpr std::string_view kRecordSection = "Record";
 inline constexpr std::string_view kAnswersKey = "Answers";
 inline constexpr std::string_view kTitlesKey = "Titles";

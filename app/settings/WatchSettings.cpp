@@ -125,6 +125,7 @@ WatchSettings ApplySettings(const ParsedSettings& parsed, const AnsiCodePage& co
     Apply(parsed.ignoreTitles, kIgnoreTitlesKey, ToPattern, codePage, &out.ignoreTitles, &found);
     Apply(parsed.ignorePrograms, kIgnoreProgramsKey, ToProgramName, codePage, &out.ignorePrograms, &found);
     out.taskDialogs = parsed.taskDialogs.value_or(false);
+    out.accessible = parsed.accessible.value_or(false);
     out.recordAnswers = parsed.recordAnswers.value_or(true);
     out.recordTitles = parsed.recordTitles.value_or(true);
     problems->insert(problems->end(), found.begin(), found.end());

@@ -29,6 +29,9 @@ struct WatchSettings {
     std::vector<std::string> ignorePrograms;  // program file names, UTF-8, ASCII letters in lower case
     // Push buttons nested as Windows nests them in task dialogs are answered too.
     bool taskDialogs = false;
+    // When the search by windows finds nothing, the window in front is asked
+    // for its accessible tree: buttons that a program draws itself.
+    bool accessible = false;
     // [Record]: each press is written to the record of answers; with the
     // window's title (titles can name documents).
     bool recordAnswers = true;

@@ -28,6 +28,7 @@ TEST(SampleFile, HoldsTheBuiltInValuesAndNoMistake) {
     EXPECT_TRUE(problems.empty()) << problems.front().line << ": " << problems.front().what;
     EXPECT_TRUE(parsed.words && parsed.buttonClasses) << "the two lists with values are written out";
     EXPECT_EQ(parsed.taskDialogs, false) << "the switch is written out, off";
+    EXPECT_EQ(parsed.accessible, false) << "the switch is written out, off";
     EXPECT_EQ(parsed.recordAnswers, true) << "the record's switches are written out, on";
     EXPECT_EQ(parsed.recordTitles, true);
 }
@@ -35,7 +36,7 @@ TEST(SampleFile, HoldsTheBuiltInValuesAndNoMistake) {
 TEST(SampleFile, ExplainsEveryKey) {
     const std::string bytes = Sample();
     for (const char* key : {"; Words:", "; ButtonClasses:", "; IgnoreTitles:", "; IgnorePrograms:", "; TaskDialogs:",
-                            "; Answers:", "; Titles:"}) {
+                            "; Accessible:", "; Answers:", "; Titles:"}) {
         EXPECT_NE(bytes.find(key), std::string::npos) << key;
     }
     // The example of a prefix entry, for WinForms programs, reads as one.

@@ -153,6 +153,32 @@ TEST(SettingsParser, TaskDialogsIsAYesOrNoSwitch) {
     EXPECT_NE(wrong.problems[0].what.find("yes"), std::string::npos) << wrong.problems[0].what;
 }
 
+// Accessible is a switch of the same words, apart from TaskDialogs.
+TEST(SettingsParser, AccessibleIsASwitchOfItsOwn) {
+    const struct {
+        const char* file;
+        std::optional<bool> accessible;
+        std::optional<bool> taskDialogs;
+        std::vector<int> problemLines;
+    } rows[] = {
+        {"[Watch]\nAccessible = yes\n", true, std::nullopt, {}},
+        {"[Watch]\naccessible=ON\nTaskDialogs = no\n", true, false, {}},
+        {"[Watch]\nAccessible = 0\nTaskDialogs = yes\n", false, true, {}},
+        {"[Watch]\nAccessible = いいえ\n", std::nullopt, std::nullopt, {2}},
+        {"[Watch]\nAccessible =\n", std::nullopt, std::nullopt, {2}},
+        {"[Record]\nAccessible = yes\n", std::nullopt, std::nullopt, {2}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const ParsedSettings parsed = ParseSettings(Lines(row.file));
+        EXPECT_EQ(parsed.accessible, row.accessible);
+        EXPECT_EQ(parsed.taskDialogs, row.taskDialogs);
+        std::vector<int> lines;
+        for (const auto& p : parsed.problems) lines.push_back(p.line);
+        EXPECT_EQ(lines, row.problemLines);
+    }
+}
+
 // [Record] holds the record's two switches; each section knows only its own keys.
 TEST(SettingsParser, TheRecordSectionHoldsItsTwoSwitches) {
     const struct {

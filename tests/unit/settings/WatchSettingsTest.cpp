@@ -31,6 +31,7 @@ TEST(WatchSettings, BuiltInAreTheThreeWordsAndTwoClasses) {
     EXPECT_TRUE(builtIn.ignoreTitles.empty());
     EXPECT_TRUE(builtIn.ignorePrograms.empty());
     EXPECT_FALSE(builtIn.taskDialogs);
+    EXPECT_FALSE(builtIn.accessible);
 }
 
 TEST(WatchSettings, AFileWithoutTheKeysChangesNothing) {
@@ -47,6 +48,7 @@ struct Case {
     std::vector<int> problemLines;
     List prefixes = {};
     bool taskDialogs = false;
+    bool accessible = false;
 };
 
 const List kBuiltInWords{"OK", "YES", kHai};
@@ -81,6 +83,10 @@ const Case kCases[] = {
     {"task dialogs switched on", "[Watch]\nTaskDialogs = yes\n", kBuiltInWords, kBuiltInClasses, {}, {}, {}, {}, true},
     {"task dialogs: a wrong value leaves them off", "[Watch]\nTaskDialogs = sometimes\n", kBuiltInWords,
      kBuiltInClasses, {}, {}, {2}, {}, false},
+    {"accessibility switched on", "[Watch]\nAccessible = on\n", kBuiltInWords, kBuiltInClasses, {}, {}, {}, {}, false,
+     true},
+    {"accessibility: a wrong value leaves it off", "[Watch]\nAccessible = maybe\n", kBuiltInWords, kBuiltInClasses, {},
+     {}, {2}, {}, false, false},
     {"problems of parser and lists in line order", "[Watch]\nWords = 한국, OK\nBad line\nIgnoreTitles = €\n",
      {"OK"}, kBuiltInClasses, {}, {}, {2, 3, 4, 4}},
 };
@@ -97,6 +103,7 @@ TEST_P(WatchSettingsTest, TurnsTheFileIntoWhatTheSearchCompares) {
     EXPECT_EQ(s.ignorePrograms, c.programs);
     EXPECT_EQ(s.buttonClassPrefixes, c.prefixes);
     EXPECT_EQ(s.taskDialogs, c.taskDialogs);
+    EXPECT_EQ(s.accessible, c.accessible);
     std::vector<int> lines;
     std::string texts;
     for (const auto& p : problems) lines.push_back(p.line), texts += p.what + "\n";
