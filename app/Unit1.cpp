@@ -43,6 +43,10 @@ TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner), settings_(std::make_uni
     BindMessage(plat::kWmDpiChanged, [this](vcl::TMessage& Message) { WMDpiChanged(Message); });
     BindMessage(plat::kWmDisplayChange, [this](vcl::TMessage& Message) { WMDisplayOrSettingChange(Message); });
     BindMessage(plat::kWmSettingChange, [this](vcl::TMessage& Message) { WMDisplayOrSettingChange(Message); });
+    BindMessage(kWmAccessibleAnswer, [this](vcl::TMessage& Message) {
+        watcher_.AccessibleAnswered(static_cast<plat::AccRequest>(Message.WParam));
+        Message.Result = 0;
+    });
 }
 
 TForm1::~TForm1() = default;

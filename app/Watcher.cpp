@@ -8,6 +8,7 @@
 // waits for the user.
 #include "app/Watcher.h"
 
+#include "app/AccessibleSearch.h"
 #include "app/ButtonSearch.h"
 #include "app/Press.h"
 #include "app/Unit1.h"
@@ -26,6 +27,9 @@ constexpr std::uint32_t kAssentDelay = 700;
 constexpr std::uint32_t kBeforePress = 100;
 constexpr std::uint32_t kLinger = 1000;
 constexpr std::uint32_t kAboutShown = 2000;
+// How long an accessible element's default action may take to return: as
+// long as a sent button message may wait for its button.
+constexpr std::uint32_t kAccessiblePressBoundMs = 1000;
 
 bool IsOursOrTheTaskbar(plat::Hwnd window) { return IsOurWindow(window) || WindowClass(window) == "Shell_TrayWnd"; }
 
@@ -41,6 +45,14 @@ plat::Hwnd WindowSeenInFront() {
 }
 
 }  // namespace
+
+TWatcher::~TWatcher() {
+    // Requests still out when the program ends are let go: their answers,
+    // should they come, find nothing waiting.
+    for (plat::AccRequest r : {asking_, pressing_, target_.snapshot}) {
+        if (r != plat::kNoAccRequest) plat::AccRelease(r);
+    }
+}
 
 void TWatcher::Start() { ArmWatch(); }
 
@@ -65,28 +77,98 @@ VENNIK_IDLE_PATH void TWatcher::Search() {
         ArmWatch();
         return;
     }
-    LastForeground = foreground;
+    NewInFront(foreground);
     const WatchSettings& settings = form_.Settings().Current();
     // Our own windows are never answered: an error box of ours waits for the user.
-    const plat::Hwnd button = IsOurWindow(foreground) || LeaveAlone(foreground, settings) != Leave::kNo
-                                  ? plat::kNoWindow
-                                  : FindAssentButton(foreground, settings);
+    if (IsOurWindow(foreground) || LeaveAlone(foreground, settings) != Leave::kNo) {
+        ArmWatch();
+        return;
+    }
+    const plat::Hwnd button = FindAssentButton(foreground, settings);
     if (button != plat::kNoWindow) {
         HandOver(foreground, button);
         return;
     }
+    if (settings.accessible && foreground != plat::kNoWindow && foreground != ranOut_) Ask(foreground);
     ArmWatch();
+}
+
+VENNIK_OFF_IDLE_PATH void TWatcher::NewInFront(plat::Hwnd window) {
+    LastForeground = window;
+    // An ask for the window before is of no use now.
+    if (asking_ != plat::kNoAccRequest && askedWindow_ != window) {
+        plat::AccRelease(asking_);
+        asking_ = plat::kNoAccRequest;
+    }
+    if (ranOut_ != window) ranOut_ = plat::kNoWindow;
+}
+
+void TWatcher::Ask(plat::Hwnd window) {
+    if (asking_ != plat::kNoAccRequest) return;  // the window's tree is being read already
+    asking_ = plat::AccStartSnapshot(window, kAccessibleLimits, form_.Handle(), kWmAccessibleAnswer);
+    askedWindow_ = window;
+}
+
+void TWatcher::AccessibleAnswered(plat::AccRequest request) {
+    // A press's answer is read when the linger ends; a released request's is never posted.
+    if (request == plat::kNoAccRequest || request != asking_) return;
+    asking_ = plat::kNoAccRequest;
+    const plat::Hwnd window = askedWindow_;
+    plat::AccSnapshot snapshot;
+    if (!plat::AccTakeSnapshot(request, &snapshot)) return;
+    const plat::AccStatus status = snapshot.status;
+    const bool ranOut = status == plat::AccStatus::kDepthLimit || status == plat::AccStatus::kElementLimit ||
+                        status == plat::AccStatus::kTimeLimit || status == plat::AccStatus::kNotAnswering;
+    if (ranOut) ranOut_ = window;
+    const bool inFront = plat::GetForegroundWindow() == window && LastForeground == window;
+    if (!inFront || paused_ || pressPending_ || commandsRunning_ > 0) {
+        plat::AccRelease(request);
+        // Busy with something else: the window is searched again once the watcher looks again.
+        if (inFront && !paused_ && !ranOut) LastForeground = plat::kNoWindow;
+        return;
+    }
+    // What a tree that ran out of its limits holds so far still counts; a
+    // program that stopped answering cannot be pressed.
+    const std::optional<std::size_t> chosen =
+        status == plat::AccStatus::kNotAnswering
+            ? std::nullopt
+            : ChooseAccessibleButton(snapshot, form_.Settings().Current().words, IsOwnedPopup(window), VirtualScreen());
+    if (!chosen) {
+        plat::AccRelease(request);
+        return;
+    }
+    // The tick that asked armed Timer1; the find stops it, as a find at a tick does.
+    StopWatch();
+    HandOverAccessible(window, request, *chosen, snapshot.elements[*chosen]);
 }
 
 void TWatcher::HandOver(plat::Hwnd window, plat::Hwnd button) {
     TargetButton = button;
     // The desktop's own top-level buttons (no window in front) are their own dialog.
-    targetDialog_ = window != plat::kNoWindow ? window : button;
+    target_ = {window != plat::kNoWindow ? window : button};
     capture_.NoteFound(window, button, form_.Settings().Current());
+    Show();
+}
+
+void TWatcher::HandOverAccessible(plat::Hwnd window, plat::AccRequest snapshot, std::size_t element,
+                                  const plat::AccElement& button) {
+    target_ = {window, snapshot, element};
+    capture_.NoteFoundAccessible(window, button.nameUtf8, form_.Settings().Current());
+    Show();
+}
+
+void TWatcher::Show() {
     pressPending_ = true;
     form_.SetVisible(true);
     Form2->ShowBalloon(form_.Left(), form_.Top());
     form_.Timer2->SetInterval(kAssentDelay);
+}
+
+void TWatcher::ReleaseTarget() {
+    for (plat::AccRequest* r : {&pressing_, &target_.snapshot}) {
+        if (*r != plat::kNoAccRequest) plat::AccRelease(*r);
+        *r = plat::kNoAccRequest;
+    }
 }
 
 VENNIK_IDLE_PATH void TWatcher::ArmWatch() {
@@ -108,13 +190,7 @@ void TWatcher::AssentDue() {
         // (and if resumed meanwhile too, the watcher is armed below).
         if (pressPending_) {
             pressPending_ = false;
-            const PressSent sent = PressButton(TargetButton);
-            form_.Wait(kLinger);
-            // What came of it shows by the linger's end: a dialog still there
-            // was not closed by the press.
-            const Outcome outcome = sent == PressSent::kGone ? Outcome::kGone
-                                    : StillShown(targetDialog_) ? Outcome::kStayed
-                                                                : Outcome::kPressed;
+            const Outcome outcome = PressAndLinger();
             HideAssent();
             // After the press, never before it: the record costs the press no time.
             capture_.Record(outcome, RecordFolder(), form_.Settings().Current().recordTitles);
@@ -122,6 +198,27 @@ void TWatcher::AssentDue() {
     }
     ArmWatch();
     if (capture_.FailureUntold()) capture_.ReportFailure(RecordFolder());
+}
+
+// The press, then the linger; what came of it shows by the linger's end: a
+// dialog still there was not closed by the press.
+Outcome TWatcher::PressAndLinger() {
+    bool gone = false;
+    if (target_.snapshot != plat::kNoAccRequest) {
+        // Its answer is read when the linger is over; the press never waits for it.
+        pressing_ = plat::AccStartPress(target_.snapshot, target_.element, kAccessiblePressBoundMs, form_.Handle(),
+                                        kWmAccessibleAnswer);
+        gone = pressing_ == plat::kNoAccRequest;
+    } else {
+        gone = PressButton(TargetButton) == PressSent::kGone;
+    }
+    form_.Wait(kLinger);
+    plat::AccPress answer = plat::AccPress::kPending;
+    if (pressing_ != plat::kNoAccRequest) plat::AccTakePress(pressing_, &answer);
+    ReleaseTarget();
+    if (gone || answer == plat::AccPress::kGone) return Outcome::kGone;
+    if (answer == plat::AccPress::kRefused) return Outcome::kRefused;
+    return StillShown(target_.dialog) ? Outcome::kStayed : Outcome::kPressed;
 }
 
 void TWatcher::HideAssent() {
@@ -169,6 +266,7 @@ void TWatcher::SetPaused(bool paused) {
             // Found but not yet pressed: never pressed, and nothing stays on screen.
             pressPending_ = false;
             form_.Timer2->SetInterval(0);
+            ReleaseTarget();
             HideAssent();
         }
     } else {

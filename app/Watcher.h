@@ -20,8 +20,17 @@
 // Events, and what each does:
 //   tick           Timer1 stopped, the mascot hidden. A window in front that the
 //                  last tick did not see is searched (find); any other: Timer1 100.
+//                  A new window in front ends an ask for the window before it.
 //   find           a button: it is the target, the mascot and the empty balloon
-//                  are shown, Timer2 700 (handing over). None: Timer1 100.
+//                  are shown, Timer2 700 (handing over). None: Timer1 100, and
+//                  when the settings ask for it, the window is asked for its
+//                  accessible tree (the ask runs beside the watcher; watching).
+//   answer         the tree of a window still in front, while watching: a button
+//                  chosen in it is the target, Timer1 stopped, the windows shown,
+//                  Timer2 700 (handing over). A tree that ran out of its limits
+//                  is not asked for again while its window stays in front; an
+//                  answer that comes while the assent or a command runs is
+//                  dropped, and the window searched again when watching resumes.
 //   Timer2         Timer2 stopped, the assent picture shown, a wait of 100 ms
 //                  (showing the picture); then, unless paused meanwhile, the
 //                  press, a wait of 1000 ms (lingering), the windows hidden and
@@ -51,10 +60,13 @@
 //   - A command's end arms Timer1; a resume while the assent or a command runs
 //     leaves that to the end of the outermost one.
 //   - A pause drops a press not yet sent; nothing arms Timer1 while paused.
+//   - No call into another program's accessible tree runs on this thread: the
+//     ask and the press are requests whose answers come as messages.
 //   - No command stops Timer2: an assent pending when a command is chosen runs
 //     when its 700 ms are over, inside the command's wait if need be.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/controls/AnswerCapture.h"
@@ -63,14 +75,19 @@
 class TForm1;
 
 // The watcher's state, program-wide: the foreground window seen at the
-// previous tick, and the button chosen at the last successful search (read by
-// the press). Written by TWatcher only.
+// previous tick, and the button window chosen at the last successful search by
+// windows (read by the press). Written by TWatcher only.
 extern plat::Hwnd LastForeground;
 extern plat::Hwnd TargetButton;
+
+// The message that brings the answers of accessibility requests to the mascot
+// window (WM_APP + 1: a number of our own).
+inline constexpr plat::Msg kWmAccessibleAnswer = 0x8001;
 
 class TWatcher {
 public:
     explicit TWatcher(TForm1& form) : form_(form) {}
+    ~TWatcher();
     TWatcher(const TWatcher&) = delete;
     TWatcher& operator=(const TWatcher&) = delete;
 
@@ -82,13 +99,22 @@ public:
     // The tray menu's commands that hold the watcher.
     void About();
     void SignOut();
+    // kWmAccessibleAnswer: a request's answer is there.
+    void AccessibleAnswered(plat::AccRequest request);
 
     bool Paused() const { return paused_; }
     void SetPaused(bool paused);
 
 private:
     void Search();
+    void NewInFront(plat::Hwnd window);
+    void Ask(plat::Hwnd window);
     void HandOver(plat::Hwnd window, plat::Hwnd button);
+    void HandOverAccessible(plat::Hwnd window, plat::AccRequest snapshot, std::size_t element,
+                            const plat::AccElement& button);
+    void Show();
+    Outcome PressAndLinger();
+    void ReleaseTarget();
     void ArmWatch();
     void StopWatch();
     void HideAssent();
@@ -110,7 +136,20 @@ private:
     TForm1& form_;
     bool paused_ = false;
     bool pressPending_ = false;  // a button found and not yet pressed
-    plat::Hwnd targetDialog_{};  // the window of the button found, which a press should close
+    // What the press goes to: a button window (TargetButton), or an element
+    // of a window's accessible tree; and the window a press should close.
+    struct Target {
+        plat::Hwnd dialog{};
+        plat::AccRequest snapshot = plat::kNoAccRequest;
+        std::size_t element = 0;
+    };
+    Target target_;
+    plat::AccRequest pressing_ = plat::kNoAccRequest;
+    // An ask in flight, and for which window; the last window whose tree ran
+    // out of its limits.
+    plat::AccRequest asking_ = plat::kNoAccRequest;
+    plat::Hwnd askedWindow_{};
+    plat::Hwnd ranOut_{};
     int commandsRunning_ = 0;
     AnswerCapture capture_;
 };

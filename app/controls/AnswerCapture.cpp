@@ -5,14 +5,29 @@
 #include "app/WindowFacts.h"
 #include "platform/vcl/Application.h"
 
-void AnswerCapture::NoteFound(plat::Hwnd window, plat::Hwnd button, const WatchSettings& settings) {
-    found_.reset();
-    if (!settings.recordAnswers) return;
+Answer AnswerCapture::WindowColumns(plat::Hwnd window, const WatchSettings& settings) {
     Answer answer;
     if (const auto path = WindowProgramPath(window)) answer.programUtf8 = std::string(FileNameOf(*path));
     if (settings.recordTitles) answer.titleAnsi = WindowText(window);
+    return answer;
+}
+
+void AnswerCapture::NoteFound(plat::Hwnd window, plat::Hwnd button, const WatchSettings& settings) {
+    found_.reset();
+    if (!settings.recordAnswers) return;
+    Answer answer = WindowColumns(window, settings);
     answer.captionAnsi = WindowText(button);
     answer.classAnsi = WindowClass(button);
+    found_ = std::move(answer);
+}
+
+void AnswerCapture::NoteFoundAccessible(plat::Hwnd window, const std::string& nameUtf8,
+                                        const WatchSettings& settings) {
+    found_.reset();
+    if (!settings.recordAnswers) return;
+    Answer answer = WindowColumns(window, settings);
+    answer.captionUtf8 = nameUtf8;
+    answer.classAnsi = "(accessible)";
     found_ = std::move(answer);
 }
 

@@ -18,6 +18,9 @@ public:
     // What the search read of the window and the button it found; nothing is
     // read when the record is off.
     void NoteFound(plat::Hwnd window, plat::Hwnd button, const WatchSettings& settings);
+    // The same for a button found in the window's accessible tree: its name,
+    // and "(accessible)" for its class.
+    void NoteFoundAccessible(plat::Hwnd window, const std::string& nameUtf8, const WatchSettings& settings);
     // The line of what came of the find last noted, into the record in
     // `folder`; nothing when no find was noted (or the record is off). A
     // failure is kept for ReportFailure.
@@ -29,6 +32,8 @@ public:
     void ReportFailure(const std::string& folder);
 
 private:
+    static Answer WindowColumns(plat::Hwnd window, const WatchSettings& settings);
+
     std::optional<Answer> found_;
     bool failed_ = false;
     bool failureShown_ = false;

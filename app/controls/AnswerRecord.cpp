@@ -59,7 +59,7 @@ std::string RecordLine(const Answer& answer, bool withTitle) {
     std::string line = RecordTime(answer.time);
     for (const std::string& text :
          {RecordField(answer.programUtf8), withTitle ? RecordField(plat::AnsiToUtf8(answer.titleAnsi)) : std::string(),
-          RecordField(plat::AnsiToUtf8(answer.captionAnsi)), RecordField(plat::AnsiToUtf8(answer.classAnsi))}) {
+          RecordField(answer.captionUtf8.empty() ? plat::AnsiToUtf8(answer.captionAnsi) : answer.captionUtf8), RecordField(plat::AnsiToUtf8(answer.classAnsi))}) {
         line += '\t';
         line += text;
     }

@@ -37,6 +37,7 @@ struct Answer {
     std::string programUtf8;  // the program's file name; empty when it could not be asked
     std::string titleAnsi;
     std::string captionAnsi;
+    std::string captionUtf8;  // set instead for an accessible element, whose name comes exact
     std::string classAnsi;
     Outcome outcome = Outcome::kPressed;
 };

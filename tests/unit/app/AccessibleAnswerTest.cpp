@@ -1,0 +1,309 @@
+// Dialogs that draw their own buttons, answered through their accessible tree
+// when the settings ask for it: the find and the press at the assent's time,
+// the dialog-only rule, buttons left alone, providers that hang at the ask,
+// during the walk and at the press while the next dialog is answered, the
+// walk's limits, a pause between find and press, a button gone before the
+// press, and the record's line. Without the setting nothing is asked.
+#include <map>
+#include <memory>
+
+#include "AppFixture.h"
+
+namespace {
+
+using plat::kRoleSystemAlert;
+using plat::kRoleSystemClient;
+using plat::kRoleSystemDialog;
+using plat::kRoleSystemDocument;
+using plat::kRoleSystemGrouping;
+using plat::kRoleSystemPushButton;
+using sim::AccessibleHang;
+using sim::AccessibleNode;
+
+AccessibleNode Node(std::uint32_t role, std::string name, std::vector<AccessibleNode> children = {}) {
+    AccessibleNode n;
+    n.role = role;
+    n.nameUtf8 = std::move(name);
+    n.location = {300, 300, 600, 420};
+    n.children = std::move(children);
+    return n;
+}
+
+// A push button drawn at a place of the dialog; its key is its name.
+AccessibleNode Drawn(std::string name, std::uint32_t state = 0, bool asChildId = true) {
+    AccessibleNode n = Node(kRoleSystemPushButton, name);
+    n.key = std::move(name);
+    n.state = state;
+    n.asChildId = asChildId;
+    n.location = {400, 380, 480, 404};
+    return n;
+}
+
+class AccessibleAnswerTest : public AppTest {
+protected:
+    std::string AppDataFile() const { return desktop.AppDataFolder() + "\\Vennik\\Vennik.ini"; }
+    std::string Record() const {
+        return desktop.FileBytes(desktop.LocalAppDataFolder() + "\\Vennik\\Vennik.log").value_or("");
+    }
+    // The columns after the time of the record's lines.
+    std::vector<std::string> RecordColumns() const {
+        std::vector<std::string> out;
+        const std::string bytes = Record();
+        std::size_t at = bytes.find("\r\n");
+        while (at != std::string::npos && at + 2 < bytes.size()) {
+            const std::size_t end = bytes.find("\r\n", at + 2);
+            const std::string line = bytes.substr(at + 2, end - at - 2);
+            out.push_back(line.substr(line.find('\t') + 1));
+            at = end;
+        }
+        return out;
+    }
+
+    void AccessibleOn() { desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = yes\r\n"); }
+
+    // Another program's window whose buttons are drawn, served as `tree`; its
+    // buttons' default actions close it with their place (1, 2, ...) as result.
+    // An owned pop-up when `owner` is given.
+    struct Drawing {
+        plat::Hwnd window{};
+    };
+    std::shared_ptr<Drawing> DrawnDialogAt(std::uint32_t tick, AccessibleNode tree, bool ownedPopup = true,
+                                           std::function<void(plat::Hwnd)> also = {}) {
+        auto drawing = std::make_shared<Drawing>();
+        desktop.At(tick, [this, drawing, tree = std::move(tree), ownedPopup, also]() mutable {
+            plat::Hwnd owner{};
+            if (ownedPopup) {
+                sim::WindowSpec main;
+                main.className = "MainFrame";
+                main.captionUtf8 = "本体";
+                main.style = plat::kWsVisible | plat::kWsPopup;
+                main.rect = {0, 0, 1024, 700};
+                owner = desktop.CreateWindowFor(other, main);
+            }
+            sim::WindowSpec spec;
+            spec.className = "Chrome_WidgetWin_1";
+            spec.captionUtf8 = "確認";
+            spec.style = plat::kWsVisible | plat::kWsPopup;
+            spec.rect = {300, 300, 600, 420};
+            spec.parentOrOwner = owner;
+            drawing->window = desktop.CreateWindowFor(other, spec);
+            int place = 0;
+            Actions(tree, drawing->window, place);
+            desktop.ServeAccessible(drawing->window, tree);
+            if (also) also(drawing->window);
+            desktop.BringToFront(drawing->window);
+        });
+        return drawing;
+    }
+
+    // Each button's default action destroys the window, noting its place.
+    void Actions(AccessibleNode& node, plat::Hwnd window, int& place) {
+        if (node.role == kRoleSystemPushButton) {
+            const int mine = ++place;
+            node.action = [this, window, mine] {
+                closedBy[window] = mine;
+                desktop.Destroy(window);
+            };
+        }
+        for (AccessibleNode& child : node.children) Actions(child, window, place);
+    }
+
+    // The presses' keys, in order.
+    std::vector<std::string> Pressed() const {
+        std::vector<std::string> keys;
+        for (const auto& p : desktop.AccessiblePresses()) keys.push_back(p.key);
+        return keys;
+    }
+
+    std::map<plat::Hwnd, int> closedBy;
+};
+
+TEST_F(AccessibleAnswerTest, ADrawnOkIsFoundAndPressedByItsDefaultActionAtTheAssentsTime) {
+    AccessibleOn();
+    const auto d = DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "確認", {Drawn("キャンセル"), Drawn("OK")}));
+    SampleEveryMs(kStart + 500, kStart + 3500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+
+    ASSERT_EQ(Pressed(), std::vector<std::string>{"OK"});
+    const auto shown = FirstTime(kStart + 500, [](const Sample& s) { return s.mascot && s.balloon; });
+    ASSERT_TRUE(shown.has_value());
+    const auto picture = FirstTime(*shown, [](const Sample& s) { return s.assent; });
+    ASSERT_TRUE(picture.has_value());
+    // Each of the two waits lasts a millisecond more than its time.
+    EXPECT_EQ(*picture - *shown, 700u);
+    const std::uint32_t press = desktop.AccessiblePresses()[0].time;
+    EXPECT_GE(press - *picture, 101u);
+    EXPECT_LE(press - *picture, 103u) << "the default action is one call of a millisecond";
+    const auto hidden = FirstTime(*picture, [](const Sample& s) { return !s.mascot && !s.balloon; });
+    ASSERT_TRUE(hidden.has_value());
+    EXPECT_EQ(*hidden - *picture, 1102u);
+    EXPECT_EQ(closedBy[d->window], 2);
+    EXPECT_EQ(RecordColumns(), std::vector<std::string>{"other.exe\t確認\tOK\t(accessible)\tpressed"});
+}
+
+// Which button of a tree is pressed, if any, through the user's path.
+struct TreeCase {
+    const char* name;
+    AccessibleNode tree;
+    bool ownedPopup;
+    std::vector<std::string> pressed;
+};
+
+void PrintTo(const TreeCase& c, std::ostream* out) { *out << c.name; }
+
+class AccessibleTrees : public AccessibleAnswerTest, public ::testing::WithParamInterface<TreeCase> {};
+
+TEST_P(AccessibleTrees, TheButtonPressedIsTheOneTheRuleChooses) {
+    AccessibleOn();
+    DrawnDialogAt(kStart + 500, GetParam().tree, GetParam().ownedPopup);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Pressed(), GetParam().pressed);
+}
+
+AccessibleNode PageWithDialog() {
+    AccessibleNode page = Node(kRoleSystemDocument, "ページ", {Drawn("OK")});
+    page.children[0].key = "page OK";
+    AccessibleNode dialog = Node(kRoleSystemDialog, "確認", {Node(kRoleSystemGrouping, "", {Drawn("OK")})});
+    return Node(kRoleSystemClient, "ブラウザー", {page, dialog});
+}
+
+AccessibleNode OffScreen() {
+    AccessibleNode ok = Drawn("OK");
+    ok.location = {1100, 380, 1180, 404};
+    return Node(kRoleSystemDialog, "", {ok});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, AccessibleTrees,
+    ::testing::Values(
+        TreeCase{"WordsOutrankTreeOrder", Node(kRoleSystemDialog, "", {Drawn("はい(&Y)"), Drawn("OK")}), false, {"OK"}},
+        TreeCase{"AnAlertsOkAsAnObjectOfItsOwn", Node(kRoleSystemAlert, "", {Drawn("OK", 0, false)}), false, {"OK"}},
+        TreeCase{"AnOwnedPopupsOkUnderItsClient", Node(kRoleSystemClient, "", {Drawn("OK")}), true, {"OK"}},
+        TreeCase{"AMainWindowsOkIsLeftAlone", Node(kRoleSystemClient, "", {Drawn("OK")}), false, {}},
+        TreeCase{"ThePagesOkIsLeftAloneTheDialogsInsideItIsPressed", PageWithDialog(), false, {"OK"}},
+        TreeCase{"AnUnavailableOkIsPassedOver",
+                 Node(kRoleSystemDialog, "", {Drawn("OK", plat::kStateSystemUnavailable), Drawn("はい(&Y)")}), false,
+                 {"はい(&Y)"}},
+        TreeCase{"AnInvisibleOkIsLeftAlone", Node(kRoleSystemDialog, "", {Drawn("OK", plat::kStateSystemInvisible)}),
+                 false, {}},
+        TreeCase{"AnOkOffTheScreenIsLeftAlone", OffScreen(), false, {}}),
+    [](const ::testing::TestParamInfo<TreeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AccessibleAnswerTest, WithoutTheSettingNothingIsAsked) {
+    const auto d = DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "確認", {Drawn("OK")}));
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.AccessibleCalls(), 0);
+    EXPECT_TRUE(Pressed().empty());
+    EXPECT_TRUE(plat::IsWindow(d->window));
+}
+
+// A provider that hangs, at each place it can; meanwhile a message box of
+// another program comes to the front and is answered as always, and the tray
+// menu's quit ends Vennik.
+struct HangCase {
+    const char* name;
+    AccessibleHang hang;
+    std::vector<std::string> pressed;  // of the drawn dialog
+    std::vector<std::string> record;   // the record's lines
+};
+
+void PrintTo(const HangCase& c, std::ostream* out) { *out << c.name; }
+
+const std::string kNextPressed = "other.exe\t次\tOK\tButton\tpressed";
+const std::string kStayed = "other.exe\t確認\tOK\t(accessible)\tstayed";
+
+class HungProviders : public AccessibleAnswerTest, public ::testing::WithParamInterface<HangCase> {};
+
+TEST_P(HungProviders, CostVennikNothingAndTheNextDialogIsAnswered) {
+    AccessibleOn();
+    const HangCase& c = GetParam();
+    const auto d = DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "確認", {Drawn("OK")}), true,
+                                 [this, hang = c.hang](plat::Hwnd w) { desktop.HangAccessible(w, hang); });
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 4000, [&] { box = desktop.ShowMessageBox(other, "次", "x", plat::kMbOkCancel); });
+    QuitAt(kStart + 8000);
+    EXPECT_EQ(Run(), 0) << "the quit came through";
+    EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk) << "the next dialog was answered";
+    EXPECT_EQ(Pressed(), c.pressed);
+    EXPECT_EQ(RecordColumns(), c.record);
+    (void)d;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hangs, HungProviders,
+    ::testing::Values(HangCase{"AtTheAsk", {AccessibleHang::At::kAsk}, {}, {kNextPressed}},
+                      HangCase{"DuringTheWalk", {AccessibleHang::At::kWalkCall, 3}, {}, {kNextPressed}},
+                      // The press was asked for and never came back: the dialog is still
+                      // there. Back in front once the box has gone, it is searched anew.
+                      HangCase{"AtThePress", {AccessibleHang::At::kPress}, {}, {kStayed, kNextPressed, kStayed}}),
+    [](const ::testing::TestParamInfo<HangCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AccessibleAnswerTest, ATreeBeyondTheWalksLimitsIsAskedOnceWhileItsWindowStaysInFront) {
+    AccessibleOn();
+    // A page of five hundred elements; the dialog's button comes after them.
+    AccessibleNode page = Node(kRoleSystemDocument, "ページ");
+    for (int i = 0; i < 500; ++i) page.children.push_back(Node(plat::kRoleSystemStaticText, "行"));
+    for (AccessibleNode& line : page.children) line.asChildId = true;
+    const auto d = DrawnDialogAt(kStart + 500, Node(kRoleSystemClient, "", {page, Node(kRoleSystemDialog, "",
+                                                                                       {Drawn("OK")})}),
+                                 false);
+    int callsAfterFirstAnswer = -1;
+    desktop.At(kStart + 4000, [&] { callsAfterFirstAnswer = desktop.AccessibleCalls(); });
+    // A settings change searches the window in front again: the tree is not asked for again.
+    desktop.At(kStart + 4100, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = yes\r\nWords = OK\r\n"); });
+    int callsLater = -1;
+    desktop.At(kStart + 8000, [&] { callsLater = desktop.AccessibleCalls(); });
+    // Another window in front, then the same again: asked anew.
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 8100, [&] { box = desktop.ShowMessageBox(other, "次", "x", plat::kMbOkCancel); });
+    desktop.At(kStart + 11000, [&] { desktop.BringToFront(d->window); });
+    int callsAtLast = -1;
+    desktop.At(kStart + 14000, [&] { callsAtLast = desktop.AccessibleCalls(); });
+    QuitAt(kStart + 14100);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_GT(callsAfterFirstAnswer, 400) << "the walk went up to its limit";
+    EXPECT_EQ(callsLater, callsAfterFirstAnswer);
+    EXPECT_GT(callsAtLast, callsLater);
+    EXPECT_TRUE(Pressed().empty()) << "the button past the limit was never seen";
+}
+
+TEST_F(AccessibleAnswerTest, AButtonDeeperThanTheWalkGoesIsNotSeen) {
+    AccessibleOn();
+    AccessibleNode deep = Drawn("OK");
+    for (int level = 0; level < 17; ++level) deep = Node(kRoleSystemGrouping, "", {deep});
+    DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "", {deep}), false);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Pressed().empty());
+}
+
+TEST_F(AccessibleAnswerTest, APauseBetweenFindAndPressDropsThePressAndResumingAsksAnew) {
+    AccessibleOn();
+    const auto d = DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "確認", {Drawn("OK")}));
+    // Found by kStart + 700 at the latest; the press would come 800 ms later.
+    ChooseFromTrayAt(kStart + 1000, "一時停止");
+    std::vector<std::string> pressedWhilePaused;
+    desktop.At(kStart + 3000, [&] { pressedWhilePaused = Pressed(); });
+    desktop.At(kStart + 3090, [this] { desktop.BringToFront(desktop.Taskbar()); });
+    ChooseFromTrayAt(kStart + 3100, "一時停止");
+    QuitAt(kStart + 6000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(pressedWhilePaused.empty());
+    EXPECT_EQ(Pressed(), std::vector<std::string>{"OK"}) << "resumed: the window in front was asked anew";
+    EXPECT_FALSE(plat::IsWindow(d->window));
+}
+
+TEST_F(AccessibleAnswerTest, AButtonGoneBetweenFindAndPressIsRecordedGone) {
+    AccessibleOn();
+    const auto d = DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "確認", {Drawn("OK")}));
+    desktop.At(kStart + 1200, [&] { EXPECT_TRUE(desktop.RemoveAccessibleElement(d->window, "OK")); });
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Pressed().empty());
+    EXPECT_EQ(RecordColumns(), std::vector<std::string>{"other.exe\t確認\tOK\t(accessible)\tgone"});
+}
+
+}  // namespace
