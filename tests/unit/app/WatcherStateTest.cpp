@@ -24,6 +24,7 @@ enum class Event {
     kPause,  // the menu's item, whether pausing or resuming
     kSettingsChange,
     kScaleChange,
+    kDrawnDialog,  // a dialog that draws its OK comes to the front; its tree is asked for
 };
 
 // What the program shows and has done, as of one millisecond.
@@ -86,6 +87,7 @@ const Row kRows[] = {
     {"WatchingSignOut",        State::kWatching,       Event::kSignOut,          {0,   0,   true,  true,  true,  false, 0, false}},
     {"WatchingPause",          State::kWatching,       Event::kPause,            {0,   0,   false, false, false, false, 0, true}},
     {"WatchingSettingsChange", State::kWatching,       Event::kSettingsChange,   {0,   700, true,  true,  false, false, 0, false}},
+    {"WatchingAccessibleFind", State::kWatching,       Event::kDrawnDialog,      {0,   700, true,  true,  false, false, 0, false}},
     {"HandingOverTimer2",      State::kHandingOver,    Event::kTimer2,           {0,   0,   true,  true,  true,  false, 0, false}},
     {"HandingOverPause",       State::kHandingOver,    Event::kPause,            {0,   0,   false, false, false, false, 0, true}},
     {"HandingOverAbout",       State::kHandingOver,    Event::kAbout,            {0,   700, true,  true,  false, true,  0, false}},
@@ -198,6 +200,23 @@ protected:
             case Event::kScaleChange:
                 desktop.ChangeMonitorDpi(0, 144);
                 return at + 50;
+            case Event::kDrawnDialog: {
+                sim::WindowSpec spec;
+                spec.className = "Chrome_WidgetWin_1";
+                spec.captionUtf8 = "確認";
+                spec.style = plat::kWsVisible | plat::kWsPopup;
+                spec.rect = {300, 300, 600, 420};
+                const plat::Hwnd drawn = desktop.CreateWindowFor(other, spec);
+                sim::AccessibleNode ok;
+                ok.nameUtf8 = "OK";
+                ok.location = {400, 380, 480, 404};
+                sim::AccessibleNode root;
+                root.role = plat::kRoleSystemDialog;
+                root.children = {ok};
+                desktop.ServeAccessible(drawn, root);
+                desktop.BringToFront(drawn);
+                return at + 150;
+            }
         }
         return at;
     }
@@ -207,6 +226,7 @@ protected:
 
 TEST_P(WatcherStateTest, TheEventLeavesTheTimersWindowsAndPressAsTheTableSays) {
     const Row& row = GetParam();
+    if (row.event == Event::kDrawnDialog) desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = yes\r\n");
     if (row.event == Event::kSettingsChange) {
         // A dialog whose only word of assent is one the built-in words lack.
         desktop.At(kStart + 300, [this] {
