@@ -313,6 +313,23 @@ bool KillTimer(Hwnd, std::uintptr_t id);
 // Milliseconds since the system started; 32 bits, wraps after 49.7 days.
 std::uint32_t GetTickCount();
 
+// The last error of this thread, as the message calls above leave it.
+//   PostMessageA, SendMessageTimeoutA: false with kErrorAccessDenied when the
+//     system refused the message (User Interface Privilege Isolation: the
+//     window's program runs at a higher integrity level than ours, see
+//     GetProcessIntegrityLevel), kErrorInvalidWindowHandle for an invalid
+//     window; SendMessageTimeoutA kErrorTimeout when the receiver did not
+//     answer in time or is hung.
+//   SendMessageA: 0 with kErrorAccessDenied when refused; 0 is also an
+//     answer, so set the error to kErrorSuccess before the send.
+// A call that succeeds leaves the error as it was.
+inline constexpr std::uint32_t kErrorSuccess = 0;
+inline constexpr std::uint32_t kErrorAccessDenied = 5;
+inline constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
+inline constexpr std::uint32_t kErrorTimeout = 1460;
+std::uint32_t GetLastError();
+void SetLastError(std::uint32_t error);
+
 // ---------------------------------------------------------------- painting, bitmaps and DCs: Gdi.cpp
 // Holds the platform's paint record; the backend keeps its own data in `opaque`.
 struct PaintSession {
@@ -463,6 +480,19 @@ bool CloseHandle(Hmutex);
 // process of another user or session, a protected process; an elevated one of
 // the same user can still be asked).
 bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8);
+// The integrity level of a process: the relative id of its token's mandatory
+// label. An elevated program runs at kIntegrityHigh, the user's others at
+// kIntegrityMedium. Windows of a program take no messages from a program of a
+// lower level (see GetLastError). False, *rid untouched, when it cannot be
+// asked: the process has ended or refuses to be opened (as above), or its token
+// cannot be read (a service's). Our own: GetCurrentProcessId().
+inline constexpr std::uint32_t kIntegrityUntrusted = 0x0000;
+inline constexpr std::uint32_t kIntegrityLow = 0x1000;
+inline constexpr std::uint32_t kIntegrityMedium = 0x2000;
+inline constexpr std::uint32_t kIntegrityMediumPlus = 0x2100;
+inline constexpr std::uint32_t kIntegrityHigh = 0x3000;
+inline constexpr std::uint32_t kIntegritySystem = 0x4000;
+bool GetProcessIntegrityLevel(std::uint32_t processId, std::uint32_t* rid);
 
 // ---------------------------------------------------------------- input and screen: Input.cpp
 bool GetCursorPos(Point* out);

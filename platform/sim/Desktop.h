@@ -78,6 +78,7 @@ struct OutgoingMessage {
     plat::WParam wParam = 0;
     plat::LParam lParam = 0;
     bool delivered = false;  // queued (post) or handled (send); false: refused, invalid or timed out
+    bool refused = false;    // the system refused it: the window's program runs at a higher integrity level
 };
 
 // Another program's window, as a test asks for it.
@@ -351,8 +352,20 @@ public:
     // The program file GetProcessImagePath reports; by default
     // C:\Program Files\<name>\<name>.exe, and ours ProgramFolder()\Vennik.exe.
     void SetProgramFile(ProgramId program, std::string pathUtf8);
-    // GetProcessImagePath fails for it, as for a process of another user.
+    // GetProcessImagePath and GetProcessIntegrityLevel fail for it, as for a
+    // process of another user: both open the process first.
     void RefuseProcessQuery(ProgramId program, bool refuse);
+    // GetProcessIntegrityLevel alone fails for it, as for a service's process
+    // whose program file can be asked but whose token cannot be read.
+    void RefuseTokenQuery(ProgramId program, bool refuse);
+    // The integrity level of its processes (a plat::kIntegrity* value); every
+    // program, ours too, runs at kIntegrityMedium unless set. As User Interface
+    // Privilege Isolation has it, PostMessageA, SendMessageA and
+    // SendMessageTimeoutA of a program to a window of a program of a higher
+    // level are refused with kErrorAccessDenied (OutgoingMessage::refused).
+    // Differs from Windows: the few messages Windows lets through (WM_NULL and
+    // some others) are refused too.
+    void SetProgramIntegrity(ProgramId program, std::uint32_t rid);
     plat::Hwnd CreateWindowFor(ProgramId program, const WindowSpec& spec);  // 0 when Windows would fail
     plat::Hwnd CreateButton(ProgramId program, plat::Hwnd parent, std::string captionUtf8, int controlId,
                             plat::Rect rect = {10, 10, 90, 34});  // a built-in push button child

@@ -152,12 +152,17 @@ bool State::Post(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l) {
 }
 
 void State::LogOutgoing(OutgoingMessage::Call call, plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l,
-                        bool delivered) {
+                        bool delivered, bool refused) {
     if (current != kOurProgram) return;
     // A window that is gone is nobody's; one of our own is no outgoing message.
     const Window* win = Find(h);
     if (win != nullptr && win->program == kOurProgram) return;
-    outgoing.push_back({call, Now(), h, m, w, l, delivered});
+    outgoing.push_back({call, Now(), h, m, w, l, delivered, refused});
+}
+
+bool State::RefusedByIntegrity(plat::Hwnd h) {
+    const Window* win = Find(h);
+    return win != nullptr && programs[win->program].integrity > programs[current].integrity;
 }
 
 plat::LResult State::Call(plat::Hwnd h, plat::Msg msg, plat::WParam w, plat::LParam l, bool posted) {
@@ -211,22 +216,55 @@ Msg RegisterWindowMessageA(const char* name) {
     return number;
 }
 
-bool PostMessageA(Hwnd h, Msg m, WParam w, LParam l) { return S().Post(h, m, w, l); }
+std::uint32_t GetLastError() { return S().programs[S().current].lastError; }
 
-LResult SendMessageA(Hwnd h, Msg m, WParam w, LParam l) { return S().Send(h, m, w, l); }
+void SetLastError(std::uint32_t error) { S().programs[S().current].lastError = error; }
+
+// The system's checks come before the message reaches the queue or the
+// receiver; the desktop's own posts and sends (State::Post, State::Send) are
+// the system's and pass them.
+bool PostMessageA(Hwnd h, Msg m, WParam w, LParam l) {
+    auto& s = S();
+    if (s.RefusedByIntegrity(h)) {
+        s.LogOutgoing(sim::OutgoingMessage::Call::Post, h, m, w, l, false, true);
+        SetLastError(kErrorAccessDenied);
+        return false;
+    }
+    if (h != kNoWindow && s.Find(h) == nullptr) SetLastError(kErrorInvalidWindowHandle);
+    return s.Post(h, m, w, l);
+}
+
+LResult SendMessageA(Hwnd h, Msg m, WParam w, LParam l) {
+    auto& s = S();
+    if (s.RefusedByIntegrity(h)) {
+        s.LogOutgoing(sim::OutgoingMessage::Call::Send, h, m, w, l, false, true);
+        SetLastError(kErrorAccessDenied);
+        return 0;
+    }
+    if (s.Find(h) == nullptr) SetLastError(kErrorInvalidWindowHandle);
+    return s.Send(h, m, w, l);
+}
 
 bool SendMessageTimeoutA(Hwnd h, Msg m, WParam w, LParam l, std::uint32_t flags, std::uint32_t timeoutMs,
                          LResult* result) {
     auto& s = S();
     if (result) *result = 0;
+    if (s.RefusedByIntegrity(h)) {
+        s.LogOutgoing(sim::OutgoingMessage::Call::SendTimeout, h, m, w, l, false, true);
+        SetLastError(kErrorAccessDenied);
+        return false;
+    }
     const sim::Window* win = s.Find(h);
     const bool hung = win != nullptr && win->program != s.current && s.programs[win->program].hung;
     s.LogOutgoing(sim::OutgoingMessage::Call::SendTimeout, h, m, w, l, win != nullptr && !hung);
-    if (!win) return false;
+    if (!win) {
+        SetLastError(kErrorInvalidWindowHandle);
+        return false;
+    }
     if (hung) {
         // Differs from Windows: a program counts as hung at once, not after 5 s without pumping.
-        if (flags & kSmtoAbortIfHung) return false;
-        s.Block(s.DueIn(timeoutMs), [] { return false; }, "SendMessageTimeoutA");
+        if (!(flags & kSmtoAbortIfHung)) s.Block(s.DueIn(timeoutMs), [] { return false; }, "SendMessageTimeoutA");
+        SetLastError(kErrorTimeout);
         return false;
     }
     LResult r = s.Call(h, m, w, l, false);

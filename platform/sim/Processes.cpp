@@ -24,6 +24,10 @@ void Desktop::SetProgramFile(ProgramId program, std::string pathUtf8) {
 
 void Desktop::RefuseProcessQuery(ProgramId program, bool refuse) { state_->programs[program].queryRefused = refuse; }
 
+void Desktop::RefuseTokenQuery(ProgramId program, bool refuse) { state_->programs[program].tokenRefused = refuse; }
+
+void Desktop::SetProgramIntegrity(ProgramId program, std::uint32_t rid) { state_->programs[program].integrity = rid; }
+
 
 }  // namespace sim
 
@@ -45,6 +49,13 @@ bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8) {
     } else {
         *pathUtf8 = "C:\\Program Files\\" + program->name + "\\" + program->name + ".exe";
     }
+    return true;
+}
+
+bool GetProcessIntegrityLevel(std::uint32_t processId, std::uint32_t* rid) {
+    const sim::Program* program = sim::ProgramOfProcess(S(), processId);
+    if (program == nullptr || program->queryRefused || program->tokenRefused) return false;
+    *rid = program->integrity;
     return true;
 }
 

@@ -67,7 +67,10 @@ struct CreateParams {
 struct Program {
     std::string name;
     std::string imagePath;      // empty: made from the name (Processes.cpp)
-    bool queryRefused = false;  // GetProcessImagePath fails, as for another user's process
+    bool queryRefused = false;  // GetProcessImagePath and GetProcessIntegrityLevel fail, as for another user's process
+    bool tokenRefused = false;  // GetProcessIntegrityLevel alone fails, as for a service's process
+    std::uint32_t integrity = plat::kIntegrityMedium;  // the mandatory label's relative id
+    std::uint32_t lastError = 0;  // plat::GetLastError of its one thread
     bool hung = false;
     std::deque<plat::Message> queue;         // posted messages
     std::vector<std::function<void()>> deferred;  // work after the current message (a dialog ending)
@@ -293,7 +296,10 @@ public:
     void KillTimersOf(plat::Hwnd h);
     // Records a call of our program addressed to another program's window.
     void LogOutgoing(OutgoingMessage::Call call, plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l,
-                     bool delivered);
+                     bool delivered, bool refused = false);
+    // Whether the system refuses a message of the running program to the window:
+    // its program runs at a higher integrity level (User Interface Privilege Isolation).
+    bool RefusedByIntegrity(plat::Hwnd h);
 
     // ---- the window model (WindowTree.cpp)
     Window* Find(plat::Hwnd h);

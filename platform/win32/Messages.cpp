@@ -52,6 +52,10 @@ bool SendMessageTimeoutA(Hwnd h, Msg msg, WParam wParam, LParam lParam, std::uin
     return ok != 0;
 }
 
+std::uint32_t GetLastError() { return static_cast<std::uint32_t>(::GetLastError()); }
+
+void SetLastError(std::uint32_t error) { ::SetLastError(static_cast<DWORD>(error)); }
+
 // The loop takes and dispatches in wide form, matching our wide windows; getting
 // and dispatching must use the same form.
 bool GetMessageA(Message* out) {

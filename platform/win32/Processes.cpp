@@ -1,5 +1,7 @@
-// Processes.cpp: who we are and whose a window is.
+// Processes.cpp: who we are, whose a window is, and what runs behind it.
 #include "platform/win32/Win32Convert.h"
+
+#include <vector>
 
 namespace plat {
 
@@ -42,6 +44,32 @@ bool GetProcessImagePath(std::uint32_t processId, std::string* pathUtf8) {
     }
     ::CloseHandle(process);
     if (ok) *pathUtf8 = win32::Narrow(path);
+    return ok;
+}
+
+bool GetProcessIntegrityLevel(std::uint32_t processId, std::uint32_t* rid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(processId));
+    if (process == nullptr) return false;
+    HANDLE token = nullptr;
+    const bool opened = OpenProcessToken(process, TOKEN_QUERY, &token) != FALSE;
+    ::CloseHandle(process);
+    if (!opened) return false;
+    // The label is a SID and its attributes, of a size the first call tells.
+    DWORD size = 0;
+    GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+    bool ok = false;
+    if (size >= sizeof(TOKEN_MANDATORY_LABEL)) {
+        std::vector<unsigned char> buffer(size);
+        if (GetTokenInformation(token, TokenIntegrityLevel, buffer.data(), size, &size)) {
+            const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer.data());
+            const PSID sid = label->Label.Sid;
+            if (IsValidSid(sid) && *GetSidSubAuthorityCount(sid) > 0) {
+                *rid = static_cast<std::uint32_t>(*GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u));
+                ok = true;
+            }
+        }
+    }
+    ::CloseHandle(token);
     return ok;
 }
 

@@ -54,6 +54,46 @@ TEST_F(MessageContract, SendReturnsWhatTheProcedureAnswered) {
     EXPECT_FALSE(PostMessageA(kBogusWindow, kWmUser, 0, 0));
 }
 
+// How Vennik tells a refused press from one that went nowhere: the last error.
+// A refusal (access denied, a window of a program above ours) cannot be made
+// here: Wine has no User Interface Privilege Isolation.
+TEST_F(MessageContract, AFailedCallToAnInvalidWindowSaysSoInTheLastError) {
+    LResult result = 7;
+    SetLastError(kErrorSuccess);
+    EXPECT_FALSE(PostMessageA(kBogusWindow, kWmUser, 0, 0));
+    EXPECT_EQ(GetLastError(), kErrorInvalidWindowHandle);
+    SetLastError(kErrorSuccess);
+    EXPECT_EQ(SendMessageA(kBogusWindow, kWmUser, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), kErrorInvalidWindowHandle);
+    SetLastError(kErrorSuccess);
+    EXPECT_FALSE(SendMessageTimeoutA(kBogusWindow, kWmUser, 0, 0, kSmtoAbortIfHung, 100, &result));
+    EXPECT_EQ(GetLastError(), kErrorInvalidWindowHandle);
+}
+
+TEST_F(MessageContract, ACallThatSucceedsLeavesTheLastErrorAsItWas) {
+    const Hwnd w = MakeWindow();
+    constexpr std::uint32_t kMark = 0x20000077u;  // an application's own code, not the system's
+    LResult result = 0;
+    SetLastError(kMark);
+    EXPECT_TRUE(PostMessageA(w, kWmUser + 1, 0, 0));
+    EXPECT_EQ(GetLastError(), kMark);
+    EXPECT_EQ(SendMessageA(w, kWmUser + 2, 5, 0), UserAnswer(5));
+    EXPECT_EQ(GetLastError(), kMark);
+    EXPECT_TRUE(SendMessageTimeoutA(w, kWmUser + 3, 6, 0, kSmtoAbortIfHung, 100, &result));
+    EXPECT_EQ(GetLastError(), kMark);
+    Pump();
+}
+
+TEST_F(MessageContract, MessagesToTheShellsWindowOfTheSameLevelAreNotRefused) {
+    const Hwnd taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (taskbar == kNoWindow) GTEST_SKIP() << "no taskbar window (\"Shell_TrayWnd\") on this desktop";
+    LResult result = 0;
+    SetLastError(kErrorSuccess);
+    EXPECT_TRUE(PostMessageA(taskbar, kWmNull, 0, 0));
+    EXPECT_TRUE(SendMessageTimeoutA(taskbar, kWmNull, 0, 0, kSmtoAbortIfHung, 2000, &result));
+    EXPECT_NE(GetLastError(), kErrorAccessDenied);
+}
+
 TEST_F(MessageContract, SendWithTimeoutToAWindowOfThisThreadIsHandledDirectly) {
     const Hwnd w = MakeWindow();
     LResult result = -1;

@@ -109,5 +109,40 @@ TEST(ProcessImageContract, AProcessThatIsNotThereCannotBeAsked) {
     }
 }
 
+// The integrity level behind a window in front decides whether Vennik's
+// messages can reach it at all.
+bool IsALevel(std::uint32_t rid) {
+    for (const std::uint32_t level : {0x0000u, 0x1000u, 0x2000u, 0x2100u, 0x3000u, 0x4000u, 0x5000u}) {
+        if (rid == level) return true;
+    }
+    return false;
+}
+
+TEST(ProcessIntegrityContract, OurProcessHasALevelAndTheTaskbarsIsNoLowerThanOurs) {
+    std::uint32_t ours = 0xDEADu;
+    ASSERT_TRUE(GetProcessIntegrityLevel(GetCurrentProcessId(), &ours));
+    EXPECT_TRUE(IsALevel(ours)) << std::hex << ours;
+    // Windows starts the user's programs at medium (0x2000), and at high (0x3000)
+    // when elevated; Wine answers high for every process of the prefix.
+    EXPECT_GE(ours, 0x2000u) << std::hex << ours;
+    EXPECT_LE(ours, 0x3000u) << std::hex << ours;
+    const Hwnd taskbar = FindWindowA("Shell_TrayWnd", nullptr);
+    if (taskbar == kNoWindow) GTEST_SKIP() << "no taskbar window (\"Shell_TrayWnd\") on this desktop";
+    std::uint32_t process = 0;
+    GetWindowThreadProcessId(taskbar, &process);
+    std::uint32_t shell = 0xDEADu;
+    ASSERT_TRUE(GetProcessIntegrityLevel(process, &shell));
+    // Explorer runs at medium on Windows, as a user's program does.
+    EXPECT_EQ(shell, ours) << std::hex << shell << " vs " << ours;
+}
+
+TEST(ProcessIntegrityContract, AProcessThatIsNotThereHasNoLevel) {
+    for (const std::uint32_t id : {0u, 0x7FFFFFF0u}) {
+        std::uint32_t rid = 0x1234u;
+        EXPECT_FALSE(GetProcessIntegrityLevel(id, &rid)) << id;
+        EXPECT_EQ(rid, 0x1234u);
+    }
+}
+
 }  // namespace
 }  // namespace contract
