@@ -10,23 +10,47 @@ namespace {
 // Vennik must not freeze with it.
 constexpr std::uint32_t kSendBoundMs = 1000;
 
-bool SendBounded(plat::Hwnd button, plat::Msg message) {
+// False when the send failed; *refused when the system refused it.
+bool SendBounded(plat::Hwnd button, plat::Msg message, bool* refused) {
     plat::LResult result = 0;
-    return plat::SendMessageTimeoutA(button, message, 0, 0, plat::kSmtoAbortIfHung, kSendBoundMs, &result);
+    if (plat::SendMessageTimeoutA(button, message, 0, 0, plat::kSmtoAbortIfHung, kSendBoundMs, &result)) return true;
+    *refused = plat::GetLastError() == plat::kErrorAccessDenied;
+    return false;
 }
+
 
 }  // namespace
 
-// Results are not looked at. Once a send has failed the rest are skipped: each
-// would wait again on the same unanswering receiver, and the button cannot be
-// pressed anyway (a window that is gone takes no messages either).
+// Results are looked at only for a refusal. Once a send has failed the rest
+// are skipped: each would wait again on the same unanswering receiver, and the
+// button cannot be pressed anyway (a window that is gone takes no messages
+// either, nor does one that refused the first).
 PressSent PressButton(plat::Hwnd button) {
     const bool there = plat::IsWindow(button);
-    plat::PostMessageA(button, plat::kWmCommand, 0, 0);
+    bool refused = !plat::PostMessageA(button, plat::kWmCommand, 0, 0) && plat::GetLastError() == plat::kErrorAccessDenied;
     for (plat::Msg message : {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp}) {
-        if (!SendBounded(button, message)) break;
+        bool sendRefused = false;
+        if (!SendBounded(button, message, &sendRefused)) {
+            refused = refused || sendRefused;
+            break;
+        }
     }
-    return there ? PressSent::kSent : PressSent::kGone;
+    if (!there) return PressSent::kGone;
+    return refused ? PressSent::kRefused : PressSent::kSent;
+}
+
+std::optional<std::uint32_t> OurIntegrityLevel() {
+    std::uint32_t rid = 0;
+    if (!plat::GetProcessIntegrityLevel(plat::GetCurrentProcessId(), &rid)) return std::nullopt;
+    return rid;
+}
+
+bool RunsWithMoreRights(plat::Hwnd window, std::optional<std::uint32_t> ours) {
+    std::uint32_t process = 0;
+    plat::GetWindowThreadProcessId(window, &process);
+    std::uint32_t theirs = 0;
+    if (!ours || process == 0 || !plat::GetProcessIntegrityLevel(process, &theirs)) return false;
+    return theirs > *ours;
 }
 
 bool StillShown(plat::Hwnd dialog) { return plat::IsWindow(dialog) && plat::IsWindowVisible(dialog); }

@@ -54,7 +54,10 @@ TWatcher::~TWatcher() {
     }
 }
 
-void TWatcher::Start() { ArmWatch(); }
+void TWatcher::Start() {
+    ourLevel_ = OurIntegrityLevel();
+    ArmWatch();
+}
 
 // ---------------------------------------------------------------- watching
 
@@ -85,11 +88,21 @@ VENNIK_IDLE_PATH void TWatcher::Search() {
         return;
     }
     const plat::Hwnd button = FindAssentButton(foreground, settings);
+    if (button != plat::kNoWindow && RunsWithMoreRights(foreground, ourLevel_)) {
+        LeaveElevated(foreground, button);
+        ArmWatch();
+        if (capture_.FailureUntold()) capture_.ReportFailure(RecordFolder());
+        return;
+    }
     if (button != plat::kNoWindow) {
         HandOver(foreground, button);
         return;
     }
-    if (settings.accessible && foreground != plat::kNoWindow && foreground != ranOut_) Ask(foreground);
+    // A program with more rights would refuse the ask as it refuses a press.
+    if (settings.accessible && foreground != plat::kNoWindow && foreground != ranOut_ &&
+        !RunsWithMoreRights(foreground, ourLevel_)) {
+        Ask(foreground);
+    }
     ArmWatch();
 }
 
@@ -101,6 +114,17 @@ VENNIK_OFF_IDLE_PATH void TWatcher::NewInFront(plat::Hwnd window) {
         asking_ = plat::kNoAccRequest;
     }
     if (ranOut_ != window) ranOut_ = plat::kNoWindow;
+    if (elevatedNoted_ != window) elevatedNoted_ = plat::kNoWindow;
+}
+
+// Its program would refuse the press: the user learns from the record why
+// nothing happened, once while the window stays in front.
+VENNIK_OFF_IDLE_PATH void TWatcher::LeaveElevated(plat::Hwnd window, plat::Hwnd button) {
+    if (elevatedNoted_ == window) return;
+    elevatedNoted_ = window;
+    const WatchSettings& settings = form_.Settings().Current();
+    capture_.NoteFound(window, button, settings);
+    capture_.Record(Outcome::kElevated, RecordFolder(), settings.recordTitles);
 }
 
 void TWatcher::Ask(plat::Hwnd window) {
@@ -204,20 +228,23 @@ void TWatcher::AssentDue() {
 // dialog still there was not closed by the press.
 Outcome TWatcher::PressAndLinger() {
     bool gone = false;
+    bool refused = false;
     if (target_.snapshot != plat::kNoAccRequest) {
         // Its answer is read when the linger is over; the press never waits for it.
         pressing_ = plat::AccStartPress(target_.snapshot, target_.element, kAccessiblePressBoundMs, form_.Handle(),
                                         kWmAccessibleAnswer);
         gone = pressing_ == plat::kNoAccRequest;
     } else {
-        gone = PressButton(TargetButton) == PressSent::kGone;
+        const PressSent sent = PressButton(TargetButton);
+        gone = sent == PressSent::kGone;
+        refused = sent == PressSent::kRefused;
     }
     form_.Wait(kLinger);
     plat::AccPress answer = plat::AccPress::kPending;
     if (pressing_ != plat::kNoAccRequest) plat::AccTakePress(pressing_, &answer);
     ReleaseTarget();
     if (gone || answer == plat::AccPress::kGone) return Outcome::kGone;
-    if (answer == plat::AccPress::kRefused) return Outcome::kRefused;
+    if (refused || answer == plat::AccPress::kRefused) return Outcome::kRefused;
     return StillShown(target_.dialog) ? Outcome::kStayed : Outcome::kPressed;
 }
 

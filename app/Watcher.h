@@ -21,8 +21,11 @@
 //   tick           Timer1 stopped, the mascot hidden. A window in front that the
 //                  last tick did not see is searched (find); any other: Timer1 100.
 //                  A new window in front ends an ask for the window before it.
-//   find           a button: it is the target, the mascot and the empty balloon
-//                  are shown, Timer2 700 (handing over). None: Timer1 100, and
+//   find           a window whose program runs with more rights than Vennik (it
+//                  would refuse our messages) is left alone as an ignored one is,
+//                  and a button found in it recorded once as "elevated" while it
+//                  stays in front. A button: it is the target, the mascot and the
+//                  empty balloon are shown, Timer2 700 (handing over). None: Timer1 100, and
 //                  when the settings ask for it, the window is asked for its
 //                  accessible tree (the ask runs beside the watcher; watching).
 //   answer         the tree of a window still in front, while watching: a button
@@ -68,6 +71,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "app/controls/AnswerCapture.h"
 #include "platform/Platform.h"
@@ -108,6 +112,7 @@ public:
 private:
     void Search();
     void NewInFront(plat::Hwnd window);
+    void LeaveElevated(plat::Hwnd window, plat::Hwnd button);
     void Ask(plat::Hwnd window);
     void HandOver(plat::Hwnd window, plat::Hwnd button);
     void HandOverAccessible(plat::Hwnd window, plat::AccRequest snapshot, std::size_t element,
@@ -150,6 +155,10 @@ private:
     plat::AccRequest asking_ = plat::kNoAccRequest;
     plat::Hwnd askedWindow_{};
     plat::Hwnd ranOut_{};
+    // Our integrity level, read at the start; the window in front last
+    // recorded as left alone for running with more rights.
+    std::optional<std::uint32_t> ourLevel_;
+    plat::Hwnd elevatedNoted_{};
     int commandsRunning_ = 0;
     AnswerCapture capture_;
 };

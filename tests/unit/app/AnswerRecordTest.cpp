@@ -2,6 +2,8 @@
 // and the record in the running program: a line for pressed and for gone, a
 // new record's header, rotation at 1 MiB, a failed write (one error box, the
 // presses go on), Answers = no, Titles = no, and a portable copy's place.
+#include <functional>
+
 #include "AppFixture.h"
 #include "app/controls/AnswerRecord.h"
 
@@ -128,6 +130,90 @@ TEST_F(AnswerRecordTest, ADialogStillShownAfterTheLingerIsRecordedAsStayed) {
     const auto lines = Lines(Record());
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\tButton\tstayed");
+}
+
+// What came of a find, as the record says it, through the user's path: a box
+// of another program in front, pressed or not.
+struct OutcomeCase {
+    const char* name;
+    std::function<void(sim::Desktop&, sim::ProgramId, const sim::MessageBoxDialog&)> meanwhile;  // after the find
+    std::function<void(sim::Desktop&, sim::ProgramId)> before;                                    // before the box
+    const char* outcome;
+    bool answered;
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) { *out << c.name; }
+
+class RecordedOutcomes : public AnswerRecordTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(RecordedOutcomes, TheLineSaysWhatCameOfIt) {
+    const OutcomeCase& c = GetParam();
+    if (c.before) c.before(desktop, other);
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 500, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    // Found at most 100 ms after the box; pressed 800 ms after the find.
+    if (c.meanwhile) desktop.At(kStart + 1300, [&] { c.meanwhile(desktop, other, box); });
+    SampleEveryMs(kStart + 500, kStart + 3500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 1u) << Record();
+    EXPECT_EQ(Columns(lines[0]), std::string("other.exe\t確認\tOK\tButton\t") + c.outcome);
+    EXPECT_EQ(desktop.DialogResult(box.dialog).has_value(), c.answered);
+    const bool mascotCame = FirstTime(kStart + 500, [](const Sample& s) { return s.mascot; }).has_value();
+    EXPECT_EQ(mascotCame, std::string(c.outcome) != "elevated");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, RecordedOutcomes,
+    ::testing::Values(
+        OutcomeCase{"Pressed", {}, {}, "pressed", true},
+        OutcomeCase{"Gone", [](sim::Desktop& d, sim::ProgramId, const sim::MessageBoxDialog& b) { d.Destroy(b.dialog); },
+                    {}, "gone", false},
+        // Its level could not be read at the find; the system refuses the press.
+        OutcomeCase{"Refused", {},
+                    [](sim::Desktop& d, sim::ProgramId p) {
+                        d.SetProgramIntegrity(p, plat::kIntegrityHigh);
+                        d.RefuseTokenQuery(p, true);
+                    },
+                    "refused", false},
+        OutcomeCase{"Elevated", {},
+                    [](sim::Desktop& d, sim::ProgramId p) { d.SetProgramIntegrity(p, plat::kIntegrityHigh); },
+                    "elevated", false},
+        // Ours runs elevated too: nothing stands between us.
+        OutcomeCase{"BothElevated", {},
+                    [](sim::Desktop& d, sim::ProgramId p) {
+                        d.SetProgramIntegrity(p, plat::kIntegrityHigh);
+                        d.SetProgramIntegrity(sim::kOurProgram, plat::kIntegrityHigh);
+                    },
+                    "pressed", true}),
+    [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AnswerRecordTest, AnElevatedWindowIsRecordedOnceWhileItStaysInFront) {
+    desktop.SetProgramIntegrity(other, plat::kIntegrityHigh);
+    sim::MessageBoxDialog box;
+    desktop.At(kStart + 500, [&] { box = desktop.ShowMessageBox(other, "インストール", "x", plat::kMbOkCancel); });
+    // A change of the settings searches the window in front again: no second line.
+    desktop.At(kStart + 1500, [&] {
+        desktop.WriteFile(desktop.AppDataFolder() + "\\Vennik\\Vennik.ini", "[Watch]\r\nWords = OK\r\n");
+    });
+    std::size_t linesWhileInFront = 0;
+    desktop.At(kStart + 5000, [&] { linesWhileInFront = Lines(Record()).size(); });
+    // Another window in front and back again: a second time in front, a second line.
+    const sim::ProgramId third = desktop.AddProgram("third");
+    sim::MessageBoxDialog other2;
+    desktop.At(kStart + 5100, [&] { other2 = desktop.ShowMessageBox(third, "別", "x", plat::kMbOkCancel); });
+    desktop.At(kStart + 8000, [&] { desktop.BringToFront(box.dialog); });
+    QuitAt(kStart + 9000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(linesWhileInFront, 1u);
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 3u) << Record();
+    EXPECT_EQ(Columns(lines[0]), "other.exe\tインストール\tOK\tButton\televated");
+    EXPECT_EQ(Columns(lines[1]), "third.exe\t別\tOK\tButton\tpressed");
+    EXPECT_EQ(Columns(lines[2]), "other.exe\tインストール\tOK\tButton\televated");
+    EXPECT_FALSE(desktop.DialogResult(box.dialog).has_value());
+    EXPECT_TRUE(PressMessagesTo(box.buttons[0]).empty()) << "nothing was sent to it";
 }
 
 TEST_F(AnswerRecordTest, TabsNewLinesAndBackslashesInATitleAreEscaped) {
