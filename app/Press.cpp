@@ -21,19 +21,23 @@ bool SendBounded(plat::Hwnd button, plat::Msg message, bool* refused) {
 
 }  // namespace
 
-// Results are looked at only for a refusal. Once a send has failed the rest
-// are skipped: each would wait again on the same unanswering receiver, and the
+// Results are looked at only for a refusal, and only of the first two
+// messages: a later send fails as often because the click closed the dialog
+// (Wine then answers access denied too). Once a send has failed the rest are
+// skipped: each would wait again on the same unanswering receiver, and the
 // button cannot be pressed anyway (a window that is gone takes no messages
 // either, nor does one that refused the first).
 PressSent PressButton(plat::Hwnd button) {
     const bool there = plat::IsWindow(button);
     bool refused = !plat::PostMessageA(button, plat::kWmCommand, 0, 0) && plat::GetLastError() == plat::kErrorAccessDenied;
+    bool first = true;
     for (plat::Msg message : {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp}) {
         bool sendRefused = false;
         if (!SendBounded(button, message, &sendRefused)) {
-            refused = refused || sendRefused;
+            if (first) refused = refused || sendRefused;
             break;
         }
+        first = false;
     }
     if (!there) return PressSent::kGone;
     return refused ? PressSent::kRefused : PressSent::kSent;

@@ -2,6 +2,7 @@
 // and the record in the running program: a line for pressed and for gone, a
 // new record's header, rotation at 1 MiB, a failed write (one error box, the
 // presses go on), Answers = no, Titles = no, and a portable copy's place.
+#include <algorithm>
 #include <functional>
 
 #include "AppFixture.h"
@@ -188,6 +189,26 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "pressed", true}),
     [](const ::testing::TestParamInfo<OutcomeCase>& info) { return std::string(info.param.name); });
+
+// Under Wine a send to the button that the first click closed fails with
+// access denied: only a refusal of the first messages is the system's.
+TEST_F(AnswerRecordTest, ARefusalAfterTheClickWentThroughIsNoRefusal) {
+    const sim::Proc closesThenRefuses = [this](plat::Hwnd h, plat::Msg m, plat::WParam w, plat::LParam l) {
+        const plat::LResult r = sim::Desktop::BuiltinProc(h, m, w, l);
+        if (m == plat::kWmLButtonUp) desktop.SetProgramIntegrity(other, plat::kIntegrityHigh);
+        return r;
+    };
+    sim::Dialog dialog;
+    desktop.At(kStart + 500, [&] { dialog = desktop.ShowDialog(other, {.buttons = {{"OK", "Button", closesThenRefuses}}}); });
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    const auto lines = Lines(Record());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\tButton\tpressed");
+    const auto refused = std::count_if(desktop.OutgoingMessages().begin(), desktop.OutgoingMessages().end(),
+                                       [](const auto& m) { return m.refused; });
+    EXPECT_EQ(refused, 1) << "the second click's down was refused, and nothing was sent after it";
+}
 
 TEST_F(AnswerRecordTest, AnElevatedWindowIsRecordedOnceWhileItStaysInFront) {
     desktop.SetProgramIntegrity(other, plat::kIntegrityHigh);
