@@ -727,7 +727,8 @@ enum class AccPress {
 // finished snapshot; its answer is posted to `notify` with the new request's
 // id. The snapshot request stays live (another element may be pressed later).
 // kNoAccRequest for a snapshot that is not finished or has no such element,
-// or one that stopped at kNotAnswering (its program hangs).
+// or whose program did not answer a call of it (it stopped at kNotAnswering,
+// or a press of it went unanswered).
 AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t timeoutMs, Hwnd notify, Msg message);
 // kPending until the press request's answer was posted; false for an id that
 // is not a live press request.

@@ -222,7 +222,8 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
     sim::State& s = sim::S();
     auto it = s.accRequests.find(snapshot);
     if (it == s.accRequests.end() || it->second.press || !it->second.answered ||
-        it->second.snapshot.status == AccStatus::kNotAnswering || index >= it->second.nodes.size())
+        it->second.snapshot.status == AccStatus::kNotAnswering || it->second.notAnswering ||
+        index >= it->second.nodes.size())
         return kNoAccRequest;
     const Hwnd window = it->second.window;
     const std::weak_ptr<sim::AccTreeNode> node = it->second.nodes[index];
@@ -237,7 +238,11 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
     const bool hangs = (provider && provider->hang.at == sim::AccessibleHang::At::kPress) ||
                        (w && s.programs[w->program].hung);
     const std::uint32_t cost = provider ? provider->callMs : 1;
-    const auto notAnswering = [](sim::AccRequestObj& r) { r.pressResult = AccPress::kNotAnswering; };
+    const auto notAnswering = [&s, snapshot](sim::AccRequestObj& r) {
+        r.pressResult = AccPress::kNotAnswering;
+        auto of = s.accRequests.find(snapshot);
+        if (of != s.accRequests.end()) of->second.notAnswering = true;
+    };
     if (hangs) {
         sim::AnswerAt(s, s.DueIn(timeoutMs), id, notify, message, notAnswering);
         return id;

@@ -151,6 +151,7 @@ struct AccRequestObj {
     plat::AccSnapshot snapshot;         // snapshots: read at the start, shown once answered
     std::vector<std::weak_ptr<AccTreeNode>> nodes;  // of the snapshot's elements
     plat::AccPress pressResult = plat::AccPress::kPending;
+    bool notAnswering = false;          // snapshots: a press of it went unanswered
 };
 
 std::uintptr_t NewHandle();  // process-wide, never reused
