@@ -247,6 +247,8 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
         sim::AnswerAt(s, s.DueIn(timeoutMs), id, notify, message, notAnswering);
         return id;
     }
+    // (On Windows a press queued behind another of its snapshot's, and released
+    // before it began, is never made; here every press started is made.)
     const bool waited = cost <= timeoutMs;
     // The provider acts when its call ends, whether or not we still wait for it.
     s.Schedule(s.DueIn(cost), [&s, window, node, id, notify, message, waited] {
