@@ -15,6 +15,7 @@
 //                   higher integrity level does
 //   Prints one JSON line per event:
 //     {"event":"shown","hwnd":N,"t":T,"foreground":B}   the window is up (Front.h)
+//     {"event":"asked","t":T}     a client asked for the window's object
 //     {"event":"hanging","at":"ask|walk|press","t":T} and {"event":"awake","t":T}
 //     {"event":"pressed","name":"はい(&Y)","t":T}       a button's default action ran;
 //                                                       the window then closes
@@ -305,6 +306,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_GETOBJECT:
             if (static_cast<LONG>(lp) == static_cast<LONG>(OBJID_CLIENT) && g_root) {
+                JsonLine().str("event", "asked").num("t", GetTickCount()).print();
                 MaybeHang(Hang::kAsk, "ask");
                 return LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(g_root));
             }

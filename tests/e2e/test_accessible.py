@@ -1,0 +1,123 @@
+"""Buttons without windows, under Wine: our accprobe draws its buttons itself and serves
+them only through its own IAccessible (WM_GETOBJECT), as browsers, Electron, Qt, WPF and
+Office dialogs do. Seen from outside through the probe's reports:
+
+- with `Accessible = yes`, the OK of an owned pop-up (a grouping between it and its
+  buttons, each button an object of its own) and the はい(&Y) of a dialog (role dialog,
+  child ids, キャンセル unavailable) are pressed by their default action, at the assent's
+  time from the window's coming to the front; the record says "(accessible)";
+- a standard message box is still answered by the search by windows (Wine's own
+  accessible objects for its buttons answer nothing), with the setting on;
+- a probe that hangs when asked for its object does not keep Vennik from answering the
+  message box that comes after it;
+- without the setting the probe is never asked and stays unanswered."""
+
+import os
+import time
+import unittest
+
+import vennik
+from vennik import Desktop, Vennik, appdata_folder, settings_file, start_dialog, wait_for
+
+ACCESSIBLE_ON = "[Watch]\r\nAccessible = yes\r\n"
+ACCESSIBLE_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
+ACCPROBE_EXE = os.environ.get("VENNIK_ACCPROBE", "")
+# From the window's coming to the front: the next tick (every 100 ms) asks, the walk
+# takes tens of milliseconds under Wine, 700 ms later the assent picture shows, 100 ms
+# later the press. Wine under load adds to the upper end.
+PRESS_EARLIEST_MS = 780
+PRESS_LATEST_MS = 3000
+LEFT_ALONE_FOR = 3.0
+
+
+class AccessibleDialogs(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if not ACCPROBE_EXE:
+            raise AssertionError("VENNIK_ACCPROBE is not set")
+        cls.desk = Desktop()
+        cls.file = settings_file(cls)
+        cls.record = appdata_folder(cls.desk, "Local") / "Vennik" / "Vennik.log"
+
+    def start_vennik(self, settings, name):
+        with open(self.file, "wb") as f:
+            f.write(settings.encode("utf-8"))
+        v = Vennik(self.desk, name)
+        self.addCleanup(v.stop)
+        return v
+
+    def probe(self, *args, name):
+        p = self.desk.start(ACCPROBE_EXE, *args, name=name)
+        self.addCleanup(p.stop)
+        shown = p.wait_event("shown", timeout=20)
+        self.desk.bring_to_front(p, shown, f"the probe {name}")
+        front = p.event("front") or shown
+        return p, front["t"]
+
+    def record_lines(self):
+        if not self.record.exists():
+            return []
+        return [l.split("\t") for l in self.record.read_bytes().decode("utf-8-sig").rstrip("\r\n").split("\r\n")]
+
+    def assert_pressed(self, p, in_front_at, name, kind):
+        pressed = p.wait_event("pressed", timeout=10)
+        self.assertEqual(pressed["name"], name, p.output())
+        ms = pressed["t"] - in_front_at
+        print(f"\n{kind}: {name} pressed by its default action {ms} ms after the window came to the front")
+        self.assertGreaterEqual(ms, PRESS_EARLIEST_MS)
+        self.assertLessEqual(ms, PRESS_LATEST_MS)
+        self.assertEqual([e["name"] for e in p.events() if e.get("event") == "pressed"], [name], "one press")
+
+    def test_1_an_owned_popups_drawn_ok_is_pressed(self):
+        self.start_vennik(ACCESSIBLE_ON, "accessible-on")
+        before = len(self.record_lines())
+        p, in_front_at = self.probe("--shape", "objects", "--owned", "--caption", "e2e drawn OK", name="acc-objects")
+        self.assert_pressed(p, in_front_at, "OK", "an owned pop-up, buttons as objects of their own")
+        line = wait_for("the record's line", lambda: next(
+            (l for l in self.record_lines()[before:] if len(l) == 6 and l[2] == "e2e drawn OK"), None), timeout=10)
+        self.assertEqual(line[3:], ["OK", "(accessible)", "pressed"])
+
+    def test_2_a_dialogs_hai_with_its_mnemonic_is_pressed(self):
+        self.start_vennik(ACCESSIBLE_ON, "accessible-hai")
+        p, in_front_at = self.probe("--shape", "dialog", "--caption", "e2e drawn はい", name="acc-dialog")
+        self.assert_pressed(p, in_front_at, "はい(&Y)", "a dialog, buttons as child ids")
+
+    def test_3_a_message_box_is_still_answered_by_its_window(self):
+        self.start_vennik(ACCESSIBLE_ON, "accessible-msgbox")
+        before = len(self.record_lines())
+        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e acc msgbox", "--text", "x",
+                           name="acc-msgbox")
+        self.addCleanup(box.stop)
+        box.wait_event("shown", timeout=20)
+        self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
+        line = wait_for("the record's line", lambda: next(
+            (l for l in self.record_lines()[before:] if len(l) == 6 and l[2] == "e2e acc msgbox"), None), timeout=10)
+        self.assertEqual(line[3:], ["OK", "Button", "pressed"])
+
+    def test_4_a_hung_provider_does_not_keep_the_next_box_waiting(self):
+        self.start_vennik(ACCESSIBLE_ON, "accessible-hung")
+        p, _ = self.probe("--shape", "dialog", "--hang", "ask", "--hang-ms", "15000", "--caption", "e2e hung",
+                          name="acc-hung")
+        p.wait_event("hanging", timeout=10)
+        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e after hung", "--text", "x",
+                           name="acc-after-hung")
+        self.addCleanup(box.stop)
+        box.wait_event("shown", timeout=20)
+        result = box.wait_event("result", timeout=10)
+        self.assertEqual(result["result"], vennik.IDOK)
+        print(f"\nthe box after a hung provider: answered {result['ms']} ms after it appeared")
+        self.assertLessEqual(result["ms"], PRESS_LATEST_MS)
+        self.assertIsNone(p.event("pressed"), "the hung probe was pressed")
+
+    def test_5_without_the_setting_nothing_is_asked(self):
+        v = self.start_vennik(ACCESSIBLE_ABSENT, "accessible-absent")
+        p, _ = self.probe("--shape", "dialog", "--caption", "e2e not asked", name="acc-absent")
+        deadline = time.monotonic() + LEFT_ALONE_FOR
+        while time.monotonic() < deadline:
+            self.assertFalse(v.mascot()["visible"], "the mascot came out for a drawn dialog")
+        self.assertIsNone(p.event("asked"), p.output())
+        self.assertIsNone(p.event("pressed"), p.output())
+
+
+if __name__ == "__main__":
+    unittest.main()
