@@ -54,10 +54,17 @@ TForm1::~TForm1() = default;
 int TForm1::Px(int value) const { return ScaleMeasure(value, FScale); }
 
 void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
-    // The windows are made at the taskbar's scale from the start, so that only
-    // that scale's pictures are ever decoded.
+    // The mascot window's definition: its own values as they have always been,
+    // its components in their order, and, marked apart, what Vennik has added.
+    // Every pixel measure is that of 96 DPI at the drawn scale (Px).
+
+    // Added, first of all: the taskbar's DPI and the drawn scale. The windows
+    // are made at that scale from the start, so that only its pictures are
+    // ever decoded.
     FDpi = TaskbarDpi();
     FScale = res::ScaleForDpi(FDpi);
+
+    // The window.
     SetBounds(192, 99, Width(), Height());
     SetBorderStyle(vcl::bsNone);
     SetCaption("Vennik");
@@ -75,6 +82,7 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     OnCreate = vcl::Bind(this, &TForm1::FormCreate);
     OnShow = vcl::Bind(this, &TForm1::FormShow);
 
+    // The shaped picture: the mascot, drawn for the scale.
     FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
     FormRgn1->SetParent(this);
     FormRgn1->SetBounds(0, 0, Px(120), Px(128));
@@ -83,6 +91,7 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
     FormRgn1->SetTransparentColor(kStoredTransparentColor);
 
+    // The watcher's timer and the assent timer, both stopped.
     Timer1 = Reader.Create<vcl::TTimer>("Timer1");
     Timer1->SetInterval(0);
     Timer1->OnTimer = vcl::Bind(this, &TForm1::Timer1Timer);
@@ -91,54 +100,47 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     Timer2->SetInterval(0);
     Timer2->OnTimer = vcl::Bind(this, &TForm1::Timer2Timer);
 
+    // The taskbar, whose changes place the mascot again.
     kqsTaskBarInfo1 = Reader.Create<TkqsTaskBarInfo>("kqsTaskBarInfo1");
     kqsTaskBarInfo1->SetWindowName("Shell_TrayWnd");
     kqsTaskBarInfo1->OnBarChange = vcl::Bind(this, &TForm1::kqsTaskBarInfo1BarChange);
 
+    // The tray icon, added to the notification area as it is read: the program
+    // icon, in the image drawn for the size the taskbar's DPI asks for (added:
+    // of old, the icon's one image).
     TaskTray1 = Reader.Create<TTaskTray>("TaskTray1");
     // The menu comes later in the definition.
     Reader.AddFixUp([this] { TaskTray1->SetPopupMenuR(PopupMenu1); });
     ShowTrayIcon(*TaskTray1, res::ProgramIco(), FDpi);
     TaskTray1->SetIconID(1);
     TaskTray1->SetRegistered(true);
+    // Added: of old the icon had no handler; a double-click pauses.
     TaskTray1->OnDblClick = [this](vcl::TObject* Seft, vcl::TMouseButton Button) { TaskTray1DblClick(Seft, Button); };
 
+    // The tray menu. Of old it held three commands: サインアウト, About Vennik
+    // and Vennik の終了. Added: the checks shown as it opens, and between the
+    // first command and the other two, a line, the pause, the record, the
+    // settings file, start with Windows and another line.
     PopupMenu1 = Reader.Create<vcl::TPopupMenu>("PopupMenu1");
-    PopupMenu1->OnPopup = vcl::Bind(this, &TForm1::PopupMenu1Popup);
-    Windows1 = Reader.Create<vcl::TMenuItem>("Windows1");
-    Windows1->SetCaption("サインアウト");
-    Windows1->OnClick = vcl::Bind(this, &TForm1::Windows1Click);
-    PopupMenu1->Items()->Add(Windows1);
-    N1 = Reader.Create<vcl::TMenuItem>("N1");
-    N1->SetCaption("-");
-    PopupMenu1->Items()->Add(N1);
-    Pause1 = Reader.Create<vcl::TMenuItem>("Pause1");
-    Pause1->SetCaption("一時停止");
-    Pause1->OnClick = vcl::Bind(this, &TForm1::Pause1Click);
-    PopupMenu1->Items()->Add(Pause1);
-    Record1 = Reader.Create<vcl::TMenuItem>("Record1");
-    Record1->SetCaption("応答の記録を開く");
-    Record1->OnClick = vcl::Bind(this, &TForm1::Record1Click);
-    PopupMenu1->Items()->Add(Record1);
-    Settings1 = Reader.Create<vcl::TMenuItem>("Settings1");
-    Settings1->SetCaption("設定ファイルを開く");
-    Settings1->OnClick = vcl::Bind(this, &TForm1::Settings1Click);
-    PopupMenu1->Items()->Add(Settings1);
-    Startup1 = Reader.Create<vcl::TMenuItem>("Startup1");
-    Startup1->SetCaption("Windows の起動時に開始");
-    Startup1->OnClick = vcl::Bind(this, &TForm1::Startup1Click);
-    PopupMenu1->Items()->Add(Startup1);
-    N2 = Reader.Create<vcl::TMenuItem>("N2");
-    N2->SetCaption("-");
-    PopupMenu1->Items()->Add(N2);
-    About1 = Reader.Create<vcl::TMenuItem>("About1");
-    About1->SetCaption("About Vennik");
-    About1->OnClick = vcl::Bind(this, &TForm1::About1Click);
-    PopupMenu1->Items()->Add(About1);
-    close1 = Reader.Create<vcl::TMenuItem>("close1");
-    close1->SetCaption("Vennik の終了");
-    close1->OnClick = vcl::Bind(this, &TForm1::close1Click);
-    PopupMenu1->Items()->Add(close1);
+    PopupMenu1->OnPopup = vcl::Bind(this, &TForm1::PopupMenu1Popup);  // added
+    const auto item = [&](const char* name, const char* caption, void (TForm1::*onClick)(vcl::TObject*)) {
+        vcl::TMenuItem* created = Reader.Create<vcl::TMenuItem>(name);
+        created->SetCaption(caption);
+        if (onClick != nullptr) created->OnClick = vcl::Bind(this, onClick);
+        PopupMenu1->Items()->Add(created);
+        return created;
+    };
+    Windows1 = item("Windows1", "サインアウト", &TForm1::Windows1Click);
+    // Added, from here to N2.
+    N1 = item("N1", "-", nullptr);
+    Pause1 = item("Pause1", "一時停止", &TForm1::Pause1Click);
+    Record1 = item("Record1", "応答の記録を開く", &TForm1::Record1Click);
+    Settings1 = item("Settings1", "設定ファイルを開く", &TForm1::Settings1Click);
+    Startup1 = item("Startup1", "Windows の起動時に開始", &TForm1::Startup1Click);
+    N2 = item("N2", "-", nullptr);
+    // Of old again.
+    About1 = item("About1", "About Vennik", &TForm1::About1Click);
+    close1 = item("close1", "Vennik の終了", &TForm1::close1Click);
 }
 
 void TForm1::FormCreate(vcl::TObject* Sender) {

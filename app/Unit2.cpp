@@ -31,8 +31,15 @@ constexpr int kPictureTop = 10;
 int TForm2::Px(int value) const { return ScaleMeasure(value, FScale); }
 
 void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
-    // The mascot window, made first, has read the scale.
+    // The balloon's definition: its own values as they have always been and its
+    // components in their order. Added: every pixel measure is that of 96 DPI
+    // at the drawn scale (Px), and each picture is the one drawn for it.
+
+    // Added, first of all: the scale, which the mascot window, made first, has read.
     FScale = Form1 != nullptr ? Form1->Scale() : 100;
+
+    // The window. Its design position is replaced by the placement rule
+    // before every showing.
     SetBounds(327, 192, Width(), Height());
     SetBorderStyle(vcl::bsNone);
     SetCaption("Zovovuru");
@@ -50,12 +57,16 @@ void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
     Icon()->LoadFromIcoBytes(icon.data(), icon.size());
     OnCreate = vcl::Bind(this, &TForm2::FormCreate);
 
+    // The shaped picture: the balloon. Its transparent colour is not stored;
+    // FormCreate reads it from the picture.
     FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
     FormRgn1->SetParent(this);
     FormRgn1->SetBounds(0, 0, Px(277), Px(71));
     FormRgn1->SetAlign(vcl::alClient);
     LoadPicture(*FormRgn1, res::PictureBmp(res::Picture::Balloon, FScale));
 
+    // The about picture and the assent picture, hidden until shown at the
+    // picture position (ShowPicture); their design positions are never seen.
     Image1 = Reader.Create<vcl::TImage>("Image1");
     Image1->SetParent(this);
     Image1->SetBounds(Px(24), Px(8), Px(180), Px(51));
