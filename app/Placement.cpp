@@ -2,6 +2,7 @@
 #include "app/Placement.h"
 
 #include "app/DisplayScale.h"
+#include "resources/Measures.h"
 
 #include <cstdint>
 
@@ -22,6 +23,6 @@ plat::Point MascotPlacement(bool barFound, TkqsBarPosition position, int barWidt
         if (position == abeBottom) countedHeight = barHeight;
         if (position == abeRight) countedWidth = barWidth;
     }
-    return {Minus(Minus(screenWidth, countedWidth), ScaleMeasure(kMascotPictureWidth, scale)),
-            Minus(Minus(screenHeight, countedHeight), ScaleMeasure(kMascotPictureHeight, scale))};
+    return {Minus(Minus(screenWidth, countedWidth), ScaleMeasure(res::kMascotPicture.width, scale)),
+            Minus(Minus(screenHeight, countedHeight), ScaleMeasure(res::kMascotPicture.height, scale))};
 }

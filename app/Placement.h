@@ -5,13 +5,10 @@
 #include "components/TaskBarInfo.h"
 #include "platform/Platform.h"
 
-// The size of the mascot picture at 96 DPI (not of its window, which is wider).
-inline constexpr int kMascotPictureWidth = 99;
-inline constexpr int kMascotPictureHeight = 128;
-
 // The mascot window's Left and Top for the taskbar as last reported. Only a
 // found taskbar counts, and only along its own direction: a bottom one by its
 // height, a right one by its width. Plain 32-bit arithmetic, nothing clamped.
-// The corner offsets are the picture's size at the drawn scale (percent).
+// The corner offsets are the mascot picture's size (not its window's, which is
+// wider) at the drawn scale (percent).
 plat::Point MascotPlacement(bool barFound, TkqsBarPosition position, int barWidth, int barHeight,
                             int screenWidth, int screenHeight, int scale = 100);

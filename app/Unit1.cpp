@@ -19,6 +19,7 @@
 #include "platform/vcl/Graphics.h"
 #include "platform/vcl/Icon.h"
 #include "platform/vcl/Screen.h"
+#include "resources/Measures.h"
 #include "resources/Resources.h"
 
 TForm1* Form1 = nullptr;
@@ -68,8 +69,8 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     SetBounds(192, 99, Width(), Height());
     SetBorderStyle(vcl::bsNone);
     SetCaption("Vennik");
-    SetClientWidth(Px(120));
-    SetClientHeight(Px(128));
+    SetClientWidth(Px(res::kMascotWindow.width));
+    SetClientHeight(Px(res::kMascotWindow.height));
     SetColor(vcl::clBtnFace);
     vcl::TFont& font = *Font();
     font.Charset = vcl::SHIFTJIS_CHARSET;
@@ -85,7 +86,7 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     // The shaped picture: the mascot, drawn for the scale.
     FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
     FormRgn1->SetParent(this);
-    FormRgn1->SetBounds(0, 0, Px(120), Px(128));
+    FormRgn1->SetBounds(0, 0, Px(res::kMascotWindow.width), Px(res::kMascotWindow.height));
     FormRgn1->SetAlign(vcl::alClient);
     const auto mascot = res::PictureBmp(res::Picture::Mascot, FScale);
     FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
@@ -163,9 +164,9 @@ void TForm1::ShapeMascot() {
 void TForm1::LoadMascot() {
     const auto mascot = res::PictureBmp(res::Picture::Mascot, FScale);
     FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
-    SetClientWidth(Px(120));
-    SetClientHeight(Px(128));
-    FormRgn1->SetBounds(0, 0, Px(120), Px(128));
+    SetClientWidth(Px(res::kMascotWindow.width));
+    SetClientHeight(Px(res::kMascotWindow.height));
+    FormRgn1->SetBounds(0, 0, Px(res::kMascotWindow.width), Px(res::kMascotWindow.height));
 }
 
 void TForm1::TakeDpi(int dpi) {

@@ -9,6 +9,7 @@
 
 #include "components/FormRgn.h"
 #include "platform/vcl/Graphics.h"
+#include "resources/Measures.h"
 #include "resources/Resources.h"
 
 TForm2* Form2 = nullptr;
@@ -18,13 +19,6 @@ namespace {
 void LoadPicture(vcl::TImage& image, std::span<const std::uint8_t> bmp) {
     image.Picture()->Bitmap()->LoadFromBmpBytes(bmp.data(), bmp.size());
 }
-
-// Where the balloon stands relative to the mascot window, and where a picture
-// stands inside the balloon: wholly on its white interior.
-constexpr int kBalloonOffsetX = -300;
-constexpr int kBalloonOffsetY = -20;
-constexpr int kPictureLeft = 10;
-constexpr int kPictureTop = 10;
 
 }  // namespace
 
@@ -43,8 +37,8 @@ void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
     SetBounds(327, 192, Width(), Height());
     SetBorderStyle(vcl::bsNone);
     SetCaption("Zovovuru");
-    SetClientWidth(Px(277));
-    SetClientHeight(Px(71));
+    SetClientWidth(Px(res::kBalloonWindow.width));
+    SetClientHeight(Px(res::kBalloonWindow.height));
     SetColor(vcl::clBtnFace);
     vcl::TFont& font = *Font();
     font.Charset = vcl::SHIFTJIS_CHARSET;
@@ -61,7 +55,7 @@ void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
     // FormCreate reads it from the picture.
     FormRgn1 = Reader.Create<TFormRgn>("FormRgn1");
     FormRgn1->SetParent(this);
-    FormRgn1->SetBounds(0, 0, Px(277), Px(71));
+    FormRgn1->SetBounds(0, 0, Px(res::kBalloonWindow.width), Px(res::kBalloonWindow.height));
     FormRgn1->SetAlign(vcl::alClient);
     LoadPicture(*FormRgn1, res::PictureBmp(res::Picture::Balloon, FScale));
 
@@ -69,14 +63,14 @@ void TForm2::ReadDefinition(vcl::TFormReader& Reader) {
     // picture position (ShowPicture); their design positions are never seen.
     Image1 = Reader.Create<vcl::TImage>("Image1");
     Image1->SetParent(this);
-    Image1->SetBounds(Px(24), Px(8), Px(180), Px(51));
+    Image1->SetBounds(Px(24), Px(8), Px(res::kAboutPicture.width), Px(res::kAboutPicture.height));
     Image1->SetAutoSize(true);
     LoadPicture(*Image1, res::PictureBmp(res::Picture::About, FScale));
     Image1->SetVisible(false);
 
     Image2 = Reader.Create<vcl::TImage>("Image2");
     Image2->SetParent(this);
-    Image2->SetBounds(Px(168), Px(24), Px(101), Px(31));
+    Image2->SetBounds(Px(168), Px(24), Px(res::kAssentPicture.width), Px(res::kAssentPicture.height));
     Image2->SetAutoSize(true);
     LoadPicture(*Image2, res::PictureBmp(res::Picture::Assent, FScale));
     Image2->SetVisible(false);
@@ -98,9 +92,9 @@ void TForm2::ScaleTo(int scale) {
     if (scale == FScale) return;
     FScale = scale;
     LoadPictures();
-    SetClientWidth(Px(277));
-    SetClientHeight(Px(71));
-    FormRgn1->SetBounds(0, 0, Px(277), Px(71));
+    SetClientWidth(Px(res::kBalloonWindow.width));
+    SetClientHeight(Px(res::kBalloonWindow.height));
+    FormRgn1->SetBounds(0, 0, Px(res::kBalloonWindow.width), Px(res::kBalloonWindow.height));
     Shape();
     for (vcl::TImage* picture : {Image1, Image2}) {
         if (picture->Visible()) ShowPicture(picture);
@@ -113,8 +107,8 @@ void TForm2::FormCreate(vcl::TObject* Sender) {
 }
 
 void TForm2::PlaceBeside(int mascotLeft, int mascotTop) {
-    SetLeft(mascotLeft + Px(kBalloonOffsetX));
-    SetTop(mascotTop + Px(kBalloonOffsetY));
+    SetLeft(mascotLeft + Px(res::kBalloonOffset.x));
+    SetTop(mascotTop + Px(res::kBalloonOffset.y));
 }
 
 void TForm2::ShowBalloon(int mascotLeft, int mascotTop) {
@@ -123,7 +117,7 @@ void TForm2::ShowBalloon(int mascotLeft, int mascotTop) {
 }
 
 void TForm2::ShowPicture(vcl::TImage* Picture) {
-    Picture->SetLeft(Px(kPictureLeft));
-    Picture->SetTop(Px(kPictureTop));
+    Picture->SetLeft(Px(res::kPictureAt.x));
+    Picture->SetTop(Px(res::kPictureAt.y));
     Picture->SetVisible(true);
 }

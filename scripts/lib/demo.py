@@ -19,15 +19,18 @@ import time
 
 # The harness the e2e tests use: programs under Wine, the probe, the screen, the tray.
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "tests" / "e2e"))
+# The windows' and pictures' measures, shared with the program and the artwork.
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "resources"))
 import driver  # noqa: E402
+import measures  # noqa: E402
 import xscreen  # noqa: E402
 from driver import wait_for  # noqa: E402
 
 CROP = (640, 240)  # the lower-right part of the screen that the screenshots keep
-BALLOON_SIZE = (277, 71)
-BALLOON_OFFSET = (-300, -20)  # the balloon stands this far from the mascot's top-left
-PICTURE_AT = (10, 10)  # where the balloon shows its pictures
-ASSENT_SIZE = (101, 31)
+BALLOON_SIZE = measures.BALLOON_WINDOW
+BALLOON_OFFSET = measures.BALLOON_OFFSET  # the balloon stands this far from the mascot's top-left
+PICTURE_AT = measures.PICTURE_AT  # where the balloon shows its pictures
+ASSENT_SIZE = measures.ASSENT_PICTURE
 BALLOON_WHITE = [(150, 50), (20, 60), (220, 15)]  # inside the balloon's outline
 SHOWN = 0.3  # share of a window's area that differs from the screen behind: shown
 GONE = 0.02  # ... and at most this share: gone again

@@ -3,10 +3,15 @@ should stand, and its pictures as they should appear on the screen."""
 
 import os
 import pathlib
+import sys
 import time
 
 import driver
 from driver import Bitmap, Desktop, wait_for
+
+# The windows' and pictures' measures, shared with the program and the artwork.
+sys.path.insert(0, str(driver.ROOT / "resources"))
+import measures  # noqa: E402
 
 VENNIK_EXE = os.environ.get("VENNIK_EXE", "")
 DIALOGS_EXE = os.environ.get("VENNIK_DIALOGS", "")
@@ -18,10 +23,10 @@ BALLOON = Bitmap(RESOURCES / "balloon.bmp")
 ASSENT = Bitmap(RESOURCES / "assent.bmp")
 ABOUT = Bitmap(RESOURCES / "about.bmp")
 
-MASCOT_WINDOW = (120, 128)
-BALLOON_WINDOW = (277, 71)
-PICTURE_AT = (10, 10)  # where the balloon shows its pictures
-BALLOON_OFFSET = (-300, -20)  # the balloon's position relative to the mascot's
+MASCOT_WINDOW = measures.MASCOT_WINDOW
+BALLOON_WINDOW = measures.BALLOON_WINDOW
+PICTURE_AT = measures.PICTURE_AT  # where the balloon shows its pictures
+BALLOON_OFFSET = measures.BALLOON_OFFSET  # the balloon's position relative to the mascot's
 
 BAR_CALLBACK = 1136
 # Vennik's icon: its identifier and the message the shell reports clicks on it with,
@@ -49,7 +54,9 @@ def placement(screen_w, screen_h, bar_rect):
         bar_h = bottom - top
     elif left > 0:
         bar_w = right - left
-    return (screen_w - bar_w - 99, screen_h - bar_h - 128)
+    # The corner offsets are the picture's size, not the wider window's.
+    picture_w, picture_h = measures.MASCOT_PICTURE
+    return (screen_w - bar_w - picture_w, screen_h - bar_h - picture_h)
 
 
 def compare(shot, reference, origin, expected, size, skip=None):

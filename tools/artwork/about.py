@@ -5,11 +5,12 @@ credits; at any other scale the same glyphs are drawn at that size with a pen of
 whole pixels (font5x7.draw_text_sized), on the picture's own grid.
 """
 
+import measures
 from font5x7 import ADVANCE, draw_text, draw_text_sized, pen_width, text_width
 from raster import Canvas
 from scales import scaled
 
-WIDTH, HEIGHT = 180, 51
+WIDTH, HEIGHT = measures.ABOUT_PICTURE
 WHITE = (255, 255, 255)
 PURPLE = (128, 48, 160)
 BLUE = (40, 80, 200)

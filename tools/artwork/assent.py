@@ -7,10 +7,11 @@ scale the strokes are laid out in 100 % pixels and sampled on that scale's grid.
 
 import math
 
+import measures
 from raster import Canvas, segment_distance
 from scales import scaled
 
-WIDTH, HEIGHT = 101, 31
+WIDTH, HEIGHT = measures.ASSENT_PICTURE
 SAMPLES = 4
 LEVELS = [255, 192, 128, 64, 0]
 PALETTE = [(level, level, level) for level in LEVELS]

@@ -5,6 +5,7 @@ Drawn for a scale on its own grid: the box, its corners and the tail are shapes 
 as wide as the scale makes two. At 100 % every edge falls on whole pixels as drawn.
 """
 
+import measures
 from raster import Canvas
 from scales import scaled
 
@@ -13,7 +14,7 @@ WHITE = (255, 255, 255)
 BLACK = (0, 0, 0)
 PALETTE = [CYAN, WHITE, BLACK]
 
-WIDTH, HEIGHT = 277, 71
+WIDTH, HEIGHT = measures.BALLOON_WINDOW  # the window is the picture's size
 BOX_RIGHT = 231          # last column of the box
 CORNER = 9               # corner radius
 TAIL_TOP, TAIL_BOTTOM = 44, 61

@@ -16,6 +16,8 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# The windows' and pictures' measures, shared with the program and the harness.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'resources'))
 
 import about  # noqa: E402
 import assent  # noqa: E402
@@ -23,10 +25,8 @@ import balloon  # noqa: E402
 import icon  # noqa: E402
 import imagefile  # noqa: E402
 import mascot  # noqa: E402
+import measures  # noqa: E402
 from scales import SCALES, scaled  # noqa: E402
-
-# The mascot window is wider than its picture; its extra columns are part of the shape.
-MASCOT_WINDOW_WIDTH = 120
 
 PICTURES = [('mascot', mascot), ('balloon', balloon), ('about', about), ('assent', assent)]
 
@@ -95,7 +95,8 @@ def main():
             total += len(data)
             note = ''
             if name == 'mascot':
-                runs = region_runs(canvas, canvas.get(0, 0), scaled(MASCOT_WINDOW_WIDTH, scale))
+                # The window is wider than its picture; its extra columns are part of the shape.
+                runs = region_runs(canvas, canvas.get(0, 0), scaled(measures.MASCOT_WINDOW[0], scale))
                 note = f', figure {figure_height(canvas)} high, {sum(runs)} region runs'
             print(f'{scale} % {name}: {canvas.width}x{canvas.height}, {len(data)} bytes{note}')
             if preview:

@@ -5,10 +5,11 @@ where a part meets the background or a part behind it, and the face is drawn
 on top by hand. Every colour comes from the small palette below.
 """
 
+import measures
 from raster import Canvas, ellipse, polygon, segment_distance
 from scales import scaled
 
-WIDTH, HEIGHT = 99, 128
+WIDTH, HEIGHT = measures.MASCOT_PICTURE
 
 BACKGROUND = (51, 255, 128)
 INK = (62, 36, 58)
