@@ -7,6 +7,7 @@
 #include "app/Placement.h"
 #include "app/TrayIcon.h"
 #include "app/Unit2.h"
+#include "app/WindowShape.h"
 #include "app/controls/AnswerRecord.h"
 #include "app/controls/OpenFiles.h"
 #include "app/controls/StartWithWindows.h"
@@ -147,18 +148,12 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
 void TForm1::FormCreate(vcl::TObject* Sender) {
     // The application window carries the taskbar button; hidden, there is none.
     plat::ShowWindow(vcl::Application->Handle(), plat::kSwHide);
-    ShapeMascot();
+    ShapeToPicture(*FormRgn1);
     kqsTaskBarInfo1BarChange(Sender);
     SetVisible(false);
     watcher_.Start();
     // Vennik's folder was moved: Windows would start nothing at the next sign-in.
     RepairStaleRunEntry();
-}
-
-void TForm1::ShapeMascot() {
-    FormRgn1->SetTransparentColor(static_cast<vcl::TColor>(FormRgn1->Picture()->Bitmap()->Canvas()->Pixels(0, 0)));
-    FormRgn1->BuildRegion();
-    FormRgn1->ApplyRegion();
 }
 
 void TForm1::LoadMascot() {
@@ -177,7 +172,7 @@ void TForm1::TakeDpi(int dpi) {
     if (scale != FScale) {
         FScale = scale;
         LoadMascot();
-        ShapeMascot();
+        ShapeToPicture(*FormRgn1);
         if (Form2 != nullptr) Form2->ScaleTo(scale);
         kqsTaskBarInfo1BarChange(this);
         if (Form2 != nullptr && Form2->Visible()) Form2->PlaceBeside(Left(), Top());

@@ -99,9 +99,9 @@ private:
 
     // The pixel measure of 96 DPI at the drawn scale.
     int Px(int value) const;
-    // The mascot's picture and window size at FScale; its region from that picture.
+    // The mascot's picture and window size at FScale (its region follows from
+    // that picture: ShapeToPicture).
     void LoadMascot();
-    void ShapeMascot();
 
     int FDpi = plat::kDefaultDpi;
     int FScale = 100;

@@ -3,6 +3,7 @@
 
 #include "app/DisplayScale.h"
 #include "app/Unit1.h"
+#include "app/WindowShape.h"
 
 #include <cstdint>
 #include <span>
@@ -82,12 +83,6 @@ void TForm2::LoadPictures() {
     LoadPicture(*Image2, res::PictureBmp(res::Picture::Assent, FScale));
 }
 
-void TForm2::Shape() {
-    FormRgn1->SetTransparentColor(static_cast<vcl::TColor>(FormRgn1->Picture()->Bitmap()->Canvas()->Pixels(0, 0)));
-    FormRgn1->BuildRegion();
-    FormRgn1->ApplyRegion();
-}
-
 void TForm2::ScaleTo(int scale) {
     if (scale == FScale) return;
     FScale = scale;
@@ -95,7 +90,7 @@ void TForm2::ScaleTo(int scale) {
     SetClientWidth(Px(res::kBalloonWindow.width));
     SetClientHeight(Px(res::kBalloonWindow.height));
     FormRgn1->SetBounds(0, 0, Px(res::kBalloonWindow.width), Px(res::kBalloonWindow.height));
-    Shape();
+    ShapeToPicture(*FormRgn1);
     for (vcl::TImage* picture : {Image1, Image2}) {
         if (picture->Visible()) ShowPicture(picture);
     }
@@ -103,7 +98,7 @@ void TForm2::ScaleTo(int scale) {
 
 void TForm2::FormCreate(vcl::TObject* Sender) {
     (void)Sender;
-    Shape();
+    ShapeToPicture(*FormRgn1);
 }
 
 void TForm2::PlaceBeside(int mascotLeft, int mascotTop) {

@@ -37,7 +37,6 @@ protected:
 private:
     int Px(int value) const;
     void LoadPictures();
-    void Shape();
 
     int FScale = 100;
 };
