@@ -105,7 +105,7 @@ TEST_F(AnswerRecordTest, AButtonGoneBeforeThePressIsRecordedAsGone) {
     sim::MessageBoxDialog box;
     desktop.At(kStart + 500, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
     // Gone after the find (at most 100 ms after the box) and before the
-    // press (800 ms after the find).
+    // press (just over 800 ms after the find).
     desktop.At(kStart + 1300, [&] { desktop.Destroy(box.dialog); });
     QuitAt(kStart + 4000);
     EXPECT_EQ(Run(), 0);
@@ -289,7 +289,7 @@ TEST_F(AnswerRecordTest, AFailedWriteIsShownOnceAndThePressesGoOn) {
     EXPECT_NE(box.textUtf8.find("応答の記録"), std::string::npos);
     EXPECT_EQ(box.captionUtf8, "Vennik");
     const std::uint32_t pressed = PressMessagesTo(first.buttons[0]).at(0).time;
-    EXPECT_GE(box.time, pressed + 1000) << "after the assent has ended";
+    EXPECT_GE(box.time, WaitEnd(pressed, 1000)) << "after the assent has ended";
 }
 
 TEST_F(AnswerRecordTest, AnswersNoWritesNothingAndTitlesNoLeavesTheTitleOut) {

@@ -35,6 +35,43 @@ struct Sample {
     std::size_t taskbarButtons = 0;  // of our program
 };
 
+// When the marks of one assent fall, in virtual time. Two rules make them exact:
+//
+//  - A timer's tick comes exactly its interval after the timer was armed, and
+//    its dispatch costs no time: the handler runs in that millisecond.
+//  - A wait (Wait, ProcessMessagesFor) ends at the first look at the clock that
+//    finds MORE than its time gone. It sleeps until then, so it ends one
+//    millisecond after its time is up: +1 ms per wait (WaitEnd).
+//
+// Events a test schedules for a millisecond run before the program's messages
+// of that millisecond; that is why a Sample is what the program shows as of the
+// END of a millisecond.
+struct AssentMarks {
+    std::uint32_t found;     // the watcher's tick: mascot and empty balloon shown, Timer2 armed with 700
+    std::uint32_t picture;   // Timer2's tick: the assent picture, then a wait of 100
+    std::uint32_t press;     // the five press messages, then a wait of 1000
+    std::uint32_t hidden;    // balloon, picture and mascot hidden; Timer1 armed with 100
+    std::uint32_t nextTick;  // the watcher's next tick
+};
+
+// The millisecond in which a wait of `ms` begun at `begun` returns.
+constexpr std::uint32_t WaitEnd(std::uint32_t begun, std::uint32_t ms) { return begun + ms + 1; }
+
+// The marks of an assent whose find is the watcher's tick at `found`, with
+// nothing run inside its waits that takes time of its own.
+constexpr AssentMarks AssentFrom(std::uint32_t found) {
+    AssentMarks m{};
+    m.found = found;
+    m.picture = found + 700;
+    m.press = WaitEnd(m.picture, 100);
+    m.hidden = WaitEnd(m.press, 1000);
+    m.nextTick = m.hidden + 100;
+    return m;
+}
+
+// How long after its find a press is sent: a press's time less this is its find.
+constexpr std::uint32_t kFindToPress = AssentFrom(0).press;
+
 class AppTest : public ClassLibraryTest {
 protected:
     void SetUp() override {

@@ -52,23 +52,24 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
     sim::MessageBoxDialog second;
     desktop.At(start + 550, [&] { first = desktop.ShowMessageBox(other, "確認", "続けますか", plat::kMbOkCancel); });
     // The dialog appears between ticks; the tick at +600 finds it.
-    const std::uint32_t t = start + 600;
-    desktop.At(t + 1850, [&] { second = desktop.ShowMessageBox(other, "確認", "もう一度", plat::kMbYesNo); });
+    const AssentMarks m = AssentFrom(start + 600);
+    // The next dialog comes after the hiding, before the next tick.
+    desktop.At(m.found + 1850, [&] { second = desktop.ShowMessageBox(other, "確認", "もう一度", plat::kMbYesNo); });
     plat::Rect balloon{};
     plat::Point picture{};
-    desktop.At(t + 750, [&] {
+    desktop.At(m.picture + 50, [&] {
         balloon = desktop.WindowRect(Form2->Handle());
         picture = {Form2->Image2->Left(), Form2->Image2->Top()};
     });
-    SampleEveryMs(start + 101, t + 2000);
-    QuitAt(t + 2000);
+    SampleEveryMs(start + 101, m.found + 2000);
+    QuitAt(m.found + 2000);
 
     EXPECT_EQ(Run(), 0);
     auto first_ = [&](std::uint32_t from, auto holds) { return FirstTime(from, holds); };
 
     // Find: mascot and empty balloon, the sequence armed, the watcher stopped.
-    EXPECT_EQ(first_(start + 101, [](const Sample& s) { return s.mascot; }), t);
-    const Sample* found = At(t);
+    EXPECT_EQ(first_(start + 101, [](const Sample& s) { return s.mascot; }), m.found);
+    const Sample* found = At(m.found);
     EXPECT_TRUE(found->balloon);
     EXPECT_FALSE(found->assent || found->about);
     EXPECT_EQ(found->timer1, 0u);
@@ -76,8 +77,8 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
     EXPECT_EQ(balloon, (plat::Rect{925 - 300, 610 - 20, 925 - 300 + 277, 610 - 20 + 71}));
 
     // The assent picture 700 ms on, at (10, 10).
-    EXPECT_EQ(first_(t, [](const Sample& s) { return s.assent; }), t + 700);
-    EXPECT_EQ(At(t + 700)->timer2, 0u);
+    EXPECT_EQ(first_(m.found, [](const Sample& s) { return s.assent; }), m.picture);
+    EXPECT_EQ(At(m.picture)->timer2, 0u);
     EXPECT_EQ(picture.x, 10);
     EXPECT_EQ(picture.y, 10);
 
@@ -94,9 +95,9 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
         EXPECT_EQ(got.sent[i].message, clicks[i]);
         EXPECT_EQ(got.sent[i].wParam, 0u);
         EXPECT_EQ(got.sent[i].lParam, 0);
-        EXPECT_EQ(got.sent[i].time, t + 801);
+        EXPECT_EQ(got.sent[i].time, m.press);
     }
-    EXPECT_EQ(got.posted[0].time, t + 801);  // handled at the sender's next pump
+    EXPECT_EQ(got.posted[0].time, m.press);  // handled at the sender's next pump
     // The receiver handles the post after the sends; the calls came the other way round.
     const std::vector<Call> press = {{sim::OutgoingMessage::Call::Post, plat::kWmCommand, true},
                                      {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonDown, true},
@@ -108,14 +109,14 @@ TEST_P(AssentTimeline, FindPicturePressLingerHideAndWatchAgain) {
     EXPECT_EQ(desktop.DialogResult(first.dialog), plat::kIdOk);
 
     // The linger, then everything hidden and the watcher armed.
-    const auto hidden = first_(t + 701, [](const Sample& s) { return !s.mascot; });
-    EXPECT_EQ(hidden, t + 1802);
-    const Sample* after = At(t + 1802);
+    const auto hidden = first_(m.picture + 1, [](const Sample& s) { return !s.mascot; });
+    EXPECT_EQ(hidden, m.hidden);
+    const Sample* after = At(m.hidden);
     EXPECT_FALSE(after->balloon || after->assent || after->about);
     EXPECT_EQ(after->timer1, 100u);
     EXPECT_EQ(after->timer2, 0u);
     // The next tick, 100 ms on, answers the next dialog.
-    EXPECT_EQ(first_(t + 1802, [](const Sample& s) { return s.mascot; }), t + 1902);
+    EXPECT_EQ(first_(m.hidden, [](const Sample& s) { return s.mascot; }), m.nextTick);
     for (const Sample& s : samples) EXPECT_EQ(s.taskbarButtons, 0u) << s.asOf;
 }
 
@@ -130,17 +131,17 @@ using AssentTest = AppTest;
 TEST_F(AssentTest, ADialogClosedBeforeThePressStillGetsTheWholeSequence) {
     sim::MessageBoxDialog box;
     desktop.At(kStart + 550, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
-    const std::uint32_t t = kStart + 600;
-    desktop.At(t + 300, [&] { desktop.Destroy(box.dialog); });
-    SampleEveryMs(kStart + 101, t + 2000);
-    QuitAt(t + 2000);
+    const AssentMarks m = AssentFrom(kStart + 600);
+    desktop.At(m.found + 300, [&] { desktop.Destroy(box.dialog); });
+    SampleEveryMs(kStart + 101, m.found + 2000);
+    QuitAt(m.found + 2000);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), t);
-    EXPECT_EQ(FirstTime(t, [](const Sample& s) { return s.assent; }), t + 700);
+    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), m.found);
+    EXPECT_EQ(FirstTime(m.found, [](const Sample& s) { return s.assent; }), m.picture);
     EXPECT_TRUE(PressMessagesTo(box.buttons[0]).empty());
-    EXPECT_EQ(FirstTime(t + 701, [](const Sample& s) { return !s.mascot; }), t + 1802);
-    EXPECT_EQ(At(t + 1802)->timer1, 100u);
+    EXPECT_EQ(FirstTime(m.picture + 1, [](const Sample& s) { return !s.mascot; }), m.hidden);
+    EXPECT_EQ(At(m.hidden)->timer1, 100u);
 }
 
 TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
@@ -148,11 +149,11 @@ TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
     sim::MessageBoxDialog stuck;
     sim::MessageBoxDialog next;
     desktop.At(kStart + 550, [&] { stuck = desktop.ShowMessageBox(frozen, "確認", "x", plat::kMbOk); });
-    const std::uint32_t t = kStart + 600;
-    desktop.At(t + 300, [&] { desktop.SetHung(frozen, true); });
-    desktop.At(t + 1850, [&] { next = desktop.ShowMessageBox(other, "確認", "y", plat::kMbOkCancel); });
-    SampleEveryMs(kStart + 101, t + 3000);
-    QuitAt(t + 3000);
+    const AssentMarks m = AssentFrom(kStart + 600);
+    desktop.At(m.found + 300, [&] { desktop.SetHung(frozen, true); });
+    desktop.At(m.found + 1850, [&] { next = desktop.ShowMessageBox(other, "確認", "y", plat::kMbOkCancel); });
+    SampleEveryMs(kStart + 101, m.found + 3000);
+    QuitAt(m.found + 3000);
 
     EXPECT_EQ(Run(), 0);
     // The command was queued; the first send was refused and the rest of the
@@ -161,9 +162,10 @@ TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
                                      {sim::OutgoingMessage::Call::SendTimeout, plat::kWmLButtonDown, false}};
     EXPECT_EQ(CallsTo(desktop, stuck.buttons[0]), press);
     EXPECT_TRUE(PressMessagesTo(stuck.buttons[0]).empty()) << "the hung program handled a message";
-    const auto hidden = FirstTime(t + 701, [](const Sample& s) { return !s.mascot; });
+    const auto hidden = FirstTime(m.picture + 1, [](const Sample& s) { return !s.mascot; });
     ASSERT_TRUE(hidden.has_value());
-    EXPECT_LE(*hidden - t, 1802u + 1000u);
+    // The refused send held the sequence up by at most its bound of a second.
+    EXPECT_LE(*hidden, m.hidden + 1000u);
     EXPECT_FALSE(desktop.DialogResult(stuck.dialog).has_value());
     EXPECT_EQ(FirstTime(*hidden, [](const Sample& s) { return s.mascot; }), *hidden + 100);
     EXPECT_EQ(desktop.DialogResult(next.dialog), plat::kIdOk);
@@ -176,18 +178,18 @@ TEST_F(AssentTest, AnUnansweringTargetIsGivenUpAndTheNextDialogIsAnswered) {
 TEST_F(AssentTest, AMessageAtTheEndOfAWaitDoesNotEndItEarly) {
     sim::MessageBoxDialog box;
     desktop.At(kStart + 550, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
-    const std::uint32_t t = kStart + 600;
-    desktop.WakeAt(t + 800);   // the end of the 100 ms before the press
-    desktop.WakeAt(t + 1801);  // the end of the 1000 ms linger
-    SampleEveryMs(t + 790, t + 1810);
-    QuitAt(t + 2000);
+    const AssentMarks m = AssentFrom(kStart + 600);
+    desktop.WakeAt(m.picture + 100);  // the end of the 100 ms before the press
+    desktop.WakeAt(m.press + 1000);   // the end of the 1000 ms linger
+    SampleEveryMs(m.found + 790, m.found + 1810);
+    QuitAt(m.found + 2000);
 
     EXPECT_EQ(Run(), 0);
     const auto& calls = desktop.OutgoingMessages();
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.front().hwnd, box.buttons[0]);
-    EXPECT_EQ(calls.front().time, t + 801);
-    EXPECT_EQ(FirstTime(t + 790, [](const Sample& s) { return !s.mascot; }), t + 1802);
+    EXPECT_EQ(calls.front().time, m.press);
+    EXPECT_EQ(FirstTime(m.found + 790, [](const Sample& s) { return !s.mascot; }), m.hidden);
 }
 
 }  // namespace

@@ -47,8 +47,8 @@ TEST_F(CommandsTest, AboutShowsItsPictureForTwoSecondsThenWatchingResumes) {
     const Sample* shown = At(a);
     EXPECT_TRUE(shown->mascot && shown->balloon && !shown->assent);
     EXPECT_EQ(shown->timer1, 0u);
-    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about; }), a + 2001);
-    const Sample* after = At(a + 2001);
+    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about; }), WaitEnd(a, 2000));
+    const Sample* after = At(WaitEnd(a, 2000));
     EXPECT_FALSE(after->mascot || after->balloon);
     EXPECT_EQ(after->timer1, 100u);
 }
@@ -56,25 +56,26 @@ TEST_F(CommandsTest, AboutShowsItsPictureForTwoSecondsThenWatchingResumes) {
 TEST_F(CommandsTest, AboutWithinTheAssentDelayLetsTheSequenceRunInsideItsWait) {
     sim::MessageBoxDialog box;
     desktop.At(kStart + 550, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
-    const std::uint32_t t = kStart + 600;
-    ChooseFromTrayAt(t + 300, kAbout);
-    SampleEveryMs(t, t + 2500);
-    QuitAt(t + 2600);
+    const AssentMarks m = AssentFrom(kStart + 600);
+    const std::uint32_t a = m.found + 300;
+    ChooseFromTrayAt(a, kAbout);
+    SampleEveryMs(m.found, m.found + 2500);
+    QuitAt(m.found + 2600);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(FirstTime(t, [](const Sample& s) { return s.about; }), t + 300);
+    EXPECT_EQ(FirstTime(m.found, [](const Sample& s) { return s.about; }), a);
     // Both pictures at once, the assent picture above.
-    EXPECT_EQ(FirstTime(t, [](const Sample& s) { return s.assent; }), t + 700);
-    EXPECT_TRUE(At(t + 700)->about);
+    EXPECT_EQ(FirstTime(m.found, [](const Sample& s) { return s.assent; }), m.picture);
+    EXPECT_TRUE(At(m.picture)->about);
     EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
     // The sequence's end hides the windows and arms the watcher; the about
     // picture stays in the hidden balloon until the command ends.
-    const Sample* sequenceEnd = At(t + 1802);
+    const Sample* sequenceEnd = At(m.hidden);
     EXPECT_FALSE(sequenceEnd->mascot || sequenceEnd->balloon || sequenceEnd->assent);
     EXPECT_TRUE(sequenceEnd->about);
     EXPECT_EQ(sequenceEnd->timer1, 100u);
-    EXPECT_EQ(FirstTime(t + 1802, [](const Sample& s) { return !s.about; }), t + 300 + 2001);
-    EXPECT_EQ(At(t + 2301)->timer1, 100u);
+    EXPECT_EQ(FirstTime(m.hidden, [](const Sample& s) { return !s.about; }), WaitEnd(a, 2000));
+    EXPECT_EQ(At(WaitEnd(a, 2000))->timer1, 100u);
 }
 
 TEST_F(CommandsTest, WhileAboutWaitsTheTrayMenuOpensAndNothingChosenChangesNothing) {
@@ -89,7 +90,7 @@ TEST_F(CommandsTest, WhileAboutWaitsTheTrayMenuOpensAndNothingChosenChangesNothi
     EXPECT_EQ(desktop.MenusShown()[1].time, a + 1000);
     EXPECT_EQ(desktop.MenusShown()[1].items.size(), 9u);
     EXPECT_TRUE(At(a + 1300)->about);
-    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about; }), a + 2001);
+    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about; }), WaitEnd(a, 2000));
 }
 
 TEST_F(CommandsTest, AboutChosenAgainKeepsThePictureUntilTwoSecondsAfterTheLastChoice) {
@@ -102,8 +103,8 @@ TEST_F(CommandsTest, AboutChosenAgainKeepsThePictureUntilTwoSecondsAfterTheLastC
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(desktop.MenusShown().size(), 3u);
     EXPECT_EQ(desktop.MenusShown()[1].time, a + 1000);
-    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about || !s.mascot; }), a + 1000 + 2001);
-    const Sample* after = At(a + 3001);
+    EXPECT_EQ(FirstTime(a, [](const Sample& s) { return !s.about || !s.mascot; }), WaitEnd(a + 1000, 2000));
+    const Sample* after = At(WaitEnd(a + 1000, 2000));
     EXPECT_FALSE(after->mascot || after->balloon || after->about);
     EXPECT_EQ(after->timer1, 100u);
 }
@@ -119,9 +120,9 @@ TEST_F(CommandsTest, ADialogThatComesUpDuringAboutIsAnsweredOnceWatchingResumes)
     EXPECT_EQ(Run(), 0);
     // The about command stopped the watcher; its end arms it, and the next tick
     // finds the dialog.
-    const std::uint32_t found = a + 2001 + 100;
-    EXPECT_EQ(FirstTime(a + 2001, [](const Sample& s) { return s.mascot; }), found);
-    EXPECT_EQ(FirstTime(found, [](const Sample& s) { return s.assent; }), found + 700);
+    const AssentMarks m = AssentFrom(WaitEnd(a, 2000) + 100);
+    EXPECT_EQ(FirstTime(WaitEnd(a, 2000), [](const Sample& s) { return s.mascot; }), m.found);
+    EXPECT_EQ(FirstTime(m.found, [](const Sample& s) { return s.assent; }), m.picture);
     EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
     EXPECT_EQ(PressMessagesTo(box.buttons[0]).size(), 5u);
 }
@@ -136,16 +137,16 @@ class QuitDuringTheSequence : public AppTest, public ::testing::WithParamInterfa
 TEST_P(QuitDuringTheSequence, TheSequenceCompletesThenTheProgramEnds) {
     sim::MessageBoxDialog box;
     desktop.At(kStart + 550, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
-    const std::uint32_t t = kStart + 600;
-    QuitAt(t + GetParam().quitAfterFind);
-    SampleEveryMs(t, t + 1801);
+    const AssentMarks m = AssentFrom(kStart + 600);
+    QuitAt(m.found + GetParam().quitAfterFind);
+    SampleEveryMs(m.found, m.hidden - 1);
 
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
     EXPECT_EQ(PressMessagesTo(box.buttons[0]).size(), 5u);
     // The loop ended once the sequence had returned, right at its end.
-    EXPECT_EQ(desktop.Now(), t + 1802);
-    EXPECT_TRUE(At(t + 1801)->mascot);
+    EXPECT_EQ(desktop.Now(), m.hidden);
+    EXPECT_TRUE(At(m.hidden - 1)->mascot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, QuitDuringTheSequence,
@@ -156,14 +157,14 @@ TEST_F(CommandsTest, QuitWhileAboutWaitsEndsTheProgramAfterAboutHasEnded) {
     const std::uint32_t a = kStart + 350;
     ChooseFromTrayAt(a, kAbout);
     ChooseFromTrayAt(a + 500, kQuit);
-    SampleEveryMs(a, a + 2001);
+    SampleEveryMs(a, WaitEnd(a, 2000));
 
     EXPECT_EQ(Run(), 0);
     ASSERT_EQ(desktop.MenusShown().size(), 2u);
     EXPECT_EQ(desktop.MenusShown()[1].time, a + 500);
-    EXPECT_TRUE(At(a + 2000)->about);
+    EXPECT_TRUE(At(WaitEnd(a, 2000) - 1)->about);
     // The loop ended once about had waited its time and returned.
-    EXPECT_EQ(desktop.Now(), a + 2001);
+    EXPECT_EQ(desktop.Now(), WaitEnd(a, 2000));
 }
 
 TEST_F(CommandsTest, SignOutAsksForTheLogOffAndLeavesTheWatcherStopped) {

@@ -173,11 +173,12 @@ TEST_F(DisplayScaleTest, AScaleChangeBetweenTwoAssentsIsTakenByTheHiddenWindows)
 
 TEST_F(DisplayScaleTest, AScaleChangeWhileShownReshapesAndPlacesTheShownWindows) {
     const sim::MessageBoxDialog& box = BoxAt(kStart + 550);
-    desktop.At(kStart + 700, [&] { desktop.ChangeMonitorDpi(0, 192); });
-    desktop.At(kStart + 900, [&] { ExpectShownAt(CaseOf(192)); });
-    // The assent picture is shown from +1300 and stays while the press lingers.
-    desktop.At(kStart + 1350, [&] { desktop.ChangeMonitorDpi(0, 120); });
-    desktop.At(kStart + 1360, [&] {
+    const AssentMarks m = AssentFrom(kStart + 600);
+    desktop.At(m.found + 100, [&] { desktop.ChangeMonitorDpi(0, 192); });
+    desktop.At(m.found + 300, [&] { ExpectShownAt(CaseOf(192)); });
+    // The assent picture is shown and stays while the press lingers.
+    desktop.At(m.picture + 50, [&] { desktop.ChangeMonitorDpi(0, 120); });
+    desktop.At(m.picture + 60, [&] {
         ExpectShownAt(CaseOf(120));
         EXPECT_TRUE(Form2->Image2->Visible());
         // Its place in the balloon, (10, 10) at 96 DPI, scaled.

@@ -44,26 +44,26 @@ class VanishingTarget : public FaultTest, public ::testing::WithParamInterface<V
 
 TEST_P(VanishingTarget, TheSequenceRunsItsCourseAndTheNextDialogIsAnswered) {
     const Vanishing v = GetParam();
-    const std::uint32_t t = kStart + 600;  // the tick that finds it
+    const AssentMarks m = AssentFrom(kStart + 600);  // the tick that finds it
     plat::Hwnd dialog{};
     plat::Hwnd button{};
     desktop.At(kStart + 550, [&] {
         dialog = DialogWithButton(
             other, [&] { if (v.afterFind == 0) desktop.Destroy(dialog); }, &button);
     });
-    if (v.afterFind != 0) desktop.At(t + v.afterFind, [&] { desktop.Destroy(dialog); });
+    if (v.afterFind != 0) desktop.At(m.found + v.afterFind, [&] { desktop.Destroy(dialog); });
     sim::MessageBoxDialog next;
-    desktop.At(t + 1850, [&] { next = desktop.ShowMessageBox(other, "確認", "次", plat::kMbOkCancel); });
-    SampleEveryMs(kStart + 101, t + 2000);
-    QuitAt(t + 3800);
+    desktop.At(m.found + 1850, [&] { next = desktop.ShowMessageBox(other, "確認", "次", plat::kMbOkCancel); });
+    SampleEveryMs(kStart + 101, m.found + 2000);
+    QuitAt(m.found + 3800);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), t);
-    EXPECT_EQ(FirstTime(t, [](const Sample& s) { return s.assent; }), t + 700);
+    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), m.found);
+    EXPECT_EQ(FirstTime(m.found, [](const Sample& s) { return s.assent; }), m.picture);
     // The press goes nowhere, or stops at the click that took the window away;
     // the linger and the hiding keep their time.
-    EXPECT_EQ(FirstTime(t + 701, [](const Sample& s) { return !s.mascot; }), t + 1802);
-    EXPECT_EQ(At(t + 1802)->timer1, 100u);
+    EXPECT_EQ(FirstTime(m.picture + 1, [](const Sample& s) { return !s.mascot; }), m.hidden);
+    EXPECT_EQ(At(m.hidden)->timer1, 100u);
     EXPECT_EQ(desktop.ProgramOf(dialog), -1) << "the dialog did not vanish";
     EXPECT_EQ(desktop.DialogResult(next.dialog), plat::kIdOk);
     ExpectNothingReportedAndACleanEnd();
@@ -158,7 +158,7 @@ TEST_F(FaultTest, ATargetThatHangsInThePressLeavesTheMenuAndTheNextDialogWorking
     ASSERT_EQ(desktop.MenusShown().size(), 2u);  // the second one quits
     EXPECT_EQ(desktop.MenusShown()[0].time, t + 1000);
     EXPECT_EQ(FirstTime(t, [](const Sample& s) { return s.about; }), t + 1000);
-    EXPECT_EQ(FirstTime(t + 1000, [](const Sample& s) { return !s.about; }), t + 3001);
+    EXPECT_EQ(FirstTime(t + 1000, [](const Sample& s) { return !s.about; }), WaitEnd(t + 1000, 2000));
     EXPECT_EQ(desktop.DialogResult(next.dialog), plat::kIdOk);
     EXPECT_TRUE(stillHung) << "the frozen program's dialog ended: the case was not tested";
     desktop.SetHung(frozen, false);

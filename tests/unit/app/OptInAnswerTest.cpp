@@ -1,6 +1,6 @@
 // Task dialogs and buttons of a class prefix, answered through the whole path:
 // the settings file read at the watcher's tick, the dialog of another program
-// in front, the press 800 ms after the find, the dialog's own answer. Changing
+// in front, the press just over 800 ms after the find, the dialog's own answer. Changing
 // the file back leaves the next such dialog alone.
 #include "AppFixture.h"
 #include "tests/support/TaskDialogTree.h"
@@ -12,7 +12,7 @@ protected:
     std::string AppDataFile() const { return desktop.AppDataFolder() + "\\Vennik\\Vennik.ini"; }
 
     // The press as every dialog gets it: one posted command, two sent clicks,
-    // all with wParam 0 and lParam 0, 801 ms after the find.
+    // all with wParam 0 and lParam 0, at the assent's press.
     void ExpectPressedAt(plat::Hwnd button, std::uint32_t find) const {
         const auto got = PressMessagesTo(button);
         const plat::Msg press[] = {plat::kWmLButtonDown, plat::kWmLButtonUp, plat::kWmLButtonDown, plat::kWmLButtonUp,
@@ -25,7 +25,7 @@ protected:
             EXPECT_EQ(got[i].posted, got[i].message == plat::kWmCommand);
             EXPECT_EQ(got[i].wParam, 0u);
             EXPECT_EQ(got[i].lParam, 0);
-            EXPECT_EQ(got[i].time, find + 801);
+            EXPECT_EQ(got[i].time, AssentFrom(find).press);
         }
     }
     std::optional<std::uint32_t> MascotFrom(std::uint32_t from) const {

@@ -149,6 +149,8 @@ TEST_F(PauseTest, PausedAndResumedWhileThePictureShowsTheWindowIsAnsweredAfresh)
     const std::uint32_t shown = kStart + 500;
     sim::MessageBoxDialog box;
     desktop.At(shown, [&] { box = desktop.ShowMessageBox(other, "確認", "x", plat::kMbOkCancel); });
+    // Seen the millisecond after the find: a test's events of a millisecond
+    // run before the program's messages.
     std::uint32_t found = 0;
     for (std::uint32_t t = shown; t < shown + 200; ++t) {
         desktop.At(t, [&, t] {
@@ -164,7 +166,7 @@ TEST_F(PauseTest, PausedAndResumedWhileThePictureShowsTheWindowIsAnsweredAfresh)
     ASSERT_NE(found, 0u);
     const auto presses = PressMessagesTo(box.buttons[0]);
     ASSERT_FALSE(presses.empty()) << "the watcher went on after the resume";
-    EXPECT_GT(presses.front().time, found + 800) << "not the press the pause cancelled";
+    EXPECT_GT(presses.front().time, AssentFrom(found - 1).press) << "not the press the pause cancelled";
     EXPECT_EQ(desktop.DialogResult(box.dialog), plat::kIdOk);
 }
 

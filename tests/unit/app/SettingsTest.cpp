@@ -114,10 +114,10 @@ TEST_F(SettingsTest, AChangeWhileRunningCountsWithinTwoSeconds) {
 
     EXPECT_EQ(Run(), 0);
     // The dialog in front since before the change is searched again under the
-    // new words; the press is 800 ms after the find.
+    // new words, found within two seconds of the change.
     ASSERT_TRUE(Pressed(yes.button));
     EXPECT_GT(PressTime(yes.button), changed);
-    EXPECT_LE(PressTime(yes.button) - 800, changed + 2000);
+    EXPECT_LE(PressTime(yes.button) - kFindToPress, changed + 2000);
 }
 
 TEST_F(SettingsTest, RemovingTheFileBringsBackTheBuiltInWords) {
@@ -284,10 +284,10 @@ TEST_F(SettingsTest, AChangeCountsWithinTwoSecondsWhetherTheFoldersCanBeWatchedO
 
             EXPECT_EQ(Run(), 0);
             // The dialog in front since before the change is searched again
-            // under the new words; the press is 800 ms after the find.
+            // under the new words, found within two seconds of the change.
             ASSERT_TRUE(Pressed(proceed.button));
             EXPECT_GT(PressTime(proceed.button), changed);
-            EXPECT_LE(PressTime(proceed.button) - 800, changed + 2000);
+            EXPECT_LE(PressTime(proceed.button) - kFindToPress, changed + 2000);
             EXPECT_TRUE(desktop.MessageBoxes().empty());
         }
     }

@@ -105,7 +105,7 @@ TEST_F(SingleInstanceTest, TheRunningVennikShowsItsAboutPictureWhenAnotherStartA
     EXPECT_FALSE(secondRuns);
     EXPECT_EQ(FirstTime(kSecondStart - 5, [](const Sample& s) { return s.about && s.mascot && s.balloon; }),
               kSecondStart);
-    EXPECT_EQ(FirstTime(kSecondStart, [](const Sample& s) { return !s.about; }), kSecondStart + 2001);
+    EXPECT_EQ(FirstTime(kSecondStart, [](const Sample& s) { return !s.about; }), WaitEnd(kSecondStart, 2000));
     EXPECT_EQ(desktop.TrayIcons().size(), 0u);  // gone with the program, as always
 }
 

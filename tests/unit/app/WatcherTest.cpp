@@ -26,11 +26,13 @@ TEST_F(WatcherTest, AWindowIsSearchedOnlyWhenItComesToTheFront) {
     QuitAt(kStart + 5000);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), kStart + 700);
+    // Found by the first tick after it came to the front again.
+    const AssentMarks m = AssentFrom(kStart + 700);
+    EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), m.found);
     EXPECT_EQ(TargetButton, button);
     // The press leaves this dialog open and in front; it is not answered again.
-    EXPECT_EQ(FirstTime(kStart + 701, [](const Sample& s) { return !s.mascot; }), kStart + 700 + 1802);
-    EXPECT_EQ(FirstTime(kStart + 700 + 1802, [](const Sample& s) { return s.mascot; }), std::nullopt);
+    EXPECT_EQ(FirstTime(m.found + 1, [](const Sample& s) { return !s.mascot; }), m.hidden);
+    EXPECT_EQ(FirstTime(m.hidden, [](const Sample& s) { return s.mascot; }), std::nullopt);
     EXPECT_EQ(desktop.Foreground(), dialog);
 }
 
