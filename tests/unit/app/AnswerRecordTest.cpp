@@ -292,34 +292,36 @@ TEST_F(AnswerRecordTest, AFailedWriteIsShownOnceAndThePressesGoOn) {
     EXPECT_GE(box.time, WaitEnd(pressed, 1000)) << "after the assent has ended";
 }
 
-TEST_F(AnswerRecordTest, AnswersNoWritesNothingAndTitlesNoLeavesTheTitleOut) {
-    const struct {
-        const char* name;
-        const char* record;
-        const char* columns;  // nullptr: no record at all
-    } cases[] = {
-        {"Answers = no", "[Record]\nAnswers = no\n", nullptr},
-        {"Titles = no", "[Record]\nTitles = no\n", "other.exe\t\tOK\tButton\tpressed"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
-        desktop.WriteFile(desktop.AppDataFolder() + "\\Vennik\\Vennik.ini", c.record);
-        BoxAt(kStart + 500);
-        QuitAt(kStart + 4000);
-        EXPECT_EQ(Run(), 0);
-        if (c.columns == nullptr) {
-            EXPECT_EQ(Record(), "(none)");
-        } else {
-            const auto lines = Lines(Record());
-            ASSERT_EQ(lines.size(), 1u);
-            EXPECT_EQ(Columns(lines[0]), c.columns);
-        }
-        vcl::ResetApplication();
+// What the record's switches leave of a press.
+struct RecordSwitch {
+    const char* name;
+    const char* record;
+    const char* columns;  // nullptr: no record at all
+    friend void PrintTo(const RecordSwitch& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordSwitches : public AnswerRecordTest, public ::testing::WithParamInterface<RecordSwitch> {};
+
+TEST_P(RecordSwitches, AnswersNoWritesNothingAndTitlesNoLeavesTheTitleOut) {
+    const RecordSwitch& c = GetParam();
+    desktop.WriteFile(desktop.AppDataFolder() + "\\Vennik\\Vennik.ini", c.record);
+    BoxAt(kStart + 500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    if (c.columns == nullptr) {
+        EXPECT_EQ(Record(), "(none)");
+    } else {
+        const auto lines = Lines(Record());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(Columns(lines[0]), c.columns);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, RecordSwitches,
+                         ::testing::Values(RecordSwitch{"AnswersNo", "[Record]\nAnswers = no\n", nullptr},
+                                           RecordSwitch{"TitlesNo", "[Record]\nTitles = no\n",
+                                                        "other.exe\t\tOK\tButton\tpressed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnswerRecordTest, APortableCopyKeepsItsRecordBesideTheExe) {
     desktop.WriteFile(desktop.ProgramFolder() + "\\Vennik.ini", "[Watch]\n");

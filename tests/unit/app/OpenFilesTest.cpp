@@ -68,37 +68,39 @@ TEST_F(OpenFilesTest, WhatTheUserSavesIsTakenIn) {
     EXPECT_FALSE(desktop.DialogResult(box.dialog).has_value()) << "OK is no longer a word";
 }
 
-TEST_F(OpenFilesTest, TheRecordIsMadeWithItsHeaderAndOpenedInNotepadWhereNothingOpensLogFiles) {
-    const struct {
-        const char* name;
-        bool logAssociated;
-        std::vector<bool> inNotepad;  // the calls, in order
-    } cases[] = {
-        {"associated, as on Windows", true, {false}},
-        {"nothing associated, as under Wine", false, {false, true}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
-        if (!c.logAssociated) desktop.SetShellAssociation(".log", "");
-        ChooseFromTrayAt(kStart + 500, kOpenRecord);
-        QuitAt(kStart + 1000);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(desktop.FileBytes(RecordFile()), RecordHeader());
-        std::vector<bool> inNotepad;
-        for (const sim::ShellOpen& open : desktop.ShellOpens()) {
-            EXPECT_EQ(open.pathUtf8, RecordFile());
-            inNotepad.push_back(open.inNotepad);
-        }
-        EXPECT_EQ(inNotepad, c.inNotepad);
-        ASSERT_FALSE(desktop.ShellOpens().empty());
-        EXPECT_EQ(desktop.ShellOpens().back().program, "notepad");
-        EXPECT_TRUE(desktop.MessageBoxes().empty());
-        vcl::ResetApplication();
+// Whether anything opens .log files: on Windows something does; under Wine
+// nothing does, and the record goes to Notepad after the shell's refusal.
+struct LogAssociation {
+    const char* name;
+    bool logAssociated;
+    std::vector<bool> inNotepad;  // the calls, in order
+    friend void PrintTo(const LogAssociation& c, std::ostream* os) { *os << c.name; }
+};
+
+class OpenTheRecord : public OpenFilesTest, public ::testing::WithParamInterface<LogAssociation> {};
+
+TEST_P(OpenTheRecord, TheRecordIsMadeWithItsHeaderAndOpenedInNotepadWhereNothingOpensLogFiles) {
+    const LogAssociation& c = GetParam();
+    if (!c.logAssociated) desktop.SetShellAssociation(".log", "");
+    ChooseFromTrayAt(kStart + 500, kOpenRecord);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.FileBytes(RecordFile()), RecordHeader());
+    std::vector<bool> inNotepad;
+    for (const sim::ShellOpen& open : desktop.ShellOpens()) {
+        EXPECT_EQ(open.pathUtf8, RecordFile());
+        inNotepad.push_back(open.inNotepad);
     }
+    EXPECT_EQ(inNotepad, c.inNotepad);
+    ASSERT_FALSE(desktop.ShellOpens().empty());
+    EXPECT_EQ(desktop.ShellOpens().back().program, "notepad");
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shells, OpenTheRecord,
+                         ::testing::Values(LogAssociation{"AssociatedAsOnWindows", true, {false}},
+                                           LogAssociation{"NothingAssociatedAsUnderWine", false, {false, true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenFilesTest, AShellThatRefusesIsShownInTheErrorBox) {
     desktop.FailShellOpens(plat::kSeErrAccessDenied);

@@ -5,7 +5,8 @@
 #include "AppFixture.h"
 
 #include <algorithm>
-#include <functional>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -14,31 +15,12 @@ protected:
     std::string AppDataFile() const { return desktop.AppDataFolder() + "\\Vennik\\Vennik.ini"; }
     std::string PortableFile() const { return desktop.ProgramFolder() + "\\Vennik.ini"; }
 
-    // A dialog of another program with one push button, brought to the front.
-    struct Dialog {
-        plat::Hwnd window{};
-        plat::Hwnd button{};
-    };
-    Dialog ShowDialog(const std::string& title, const std::string& caption, const char* buttonClass = "Button") {
-        sim::WindowSpec spec;
-        spec.className = "#32770";
+    // A dialog of another program with one push button captioned so, in front.
+    sim::Dialog ShowDialog(const std::string& title, const std::string& caption) {
+        sim::DialogSpec spec;
         spec.captionUtf8 = title;
-        spec.style = plat::kWsPopup | plat::kWsVisible | plat::kWsCaption;
-        spec.rect = {200, 200, 500, 340};
-        Dialog d;
-        d.window = desktop.CreateWindowFor(other, spec);
-        if (std::string(buttonClass) == "Button") {
-            d.button = desktop.CreateButton(other, d.window, caption, 1);
-        } else {
-            sim::WindowSpec b;
-            b.className = buttonClass;
-            b.captionUtf8 = caption;
-            b.style = plat::kWsChild | plat::kWsVisible;
-            b.parentOrOwner = d.window;
-            d.button = desktop.CreateWindowFor(other, b);
-        }
-        desktop.BringToFront(d.window);
-        return d;
+        spec.buttons = {{caption}};
+        return desktop.ShowDialog(other, spec);
     }
 
     bool Pressed(plat::Hwnd button) const { return !PressMessagesTo(button).empty(); }
@@ -61,7 +43,7 @@ TEST_F(SettingsTest, WithoutAFileNothingChangesAndNothingIsShown) {
 
 TEST_F(SettingsTest, WordsAndIgnoredTitlesFromTheUsersFile) {
     desktop.WriteFile(AppDataFile(), "\xEF\xBB\xBF[Watch]\r\nWords = 続行, OK\r\nIgnoreTitles = 確認\r\n");
-    Dialog proceed, titled;
+    sim::Dialog proceed, titled;
     sim::MessageBoxDialog yesNo;
     desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行(&C)"); });
     desktop.At(kStart + 3000, [&] { titled = ShowDialog("削除の確認", "OK"); });
@@ -69,44 +51,45 @@ TEST_F(SettingsTest, WordsAndIgnoredTitlesFromTheUsersFile) {
     QuitAt(kStart + 8000);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(Pressed(proceed.button)) << "a word of the file";
-    EXPECT_FALSE(Pressed(titled.button)) << "a title of the file";
+    EXPECT_TRUE(Pressed(proceed.buttons[0])) << "a word of the file";
+    EXPECT_FALSE(Pressed(titled.buttons[0])) << "a title of the file";
     EXPECT_EQ(desktop.DialogResult(yesNo.dialog), std::nullopt) << "はい is no word of this file";
     EXPECT_TRUE(desktop.MessageBoxes().empty());
 }
 
-TEST_F(SettingsTest, TheUsersFileOutranksTheOneBesideTheProgram) {
-    struct Row {
-        const char* name;
-        bool appData;
-        bool portable;
-        const char* pressed;  // which caption is pressed: the file in force decides
-    };
-    const Row rows[] = {
-        {"only beside the program", false, true, "同意する"},
-        {"both", true, true, "続行"},
-        {"only the user's", true, false, "続行"},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        desktop.Reset();
-        SetUp();
-        if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
-        if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = 同意する\n");
-        Dialog a, b;
-        desktop.At(kStart + 500, [&] { a = ShowDialog("a", "続行"); });
-        desktop.At(kStart + 3000, [&] { b = ShowDialog("b", "同意する"); });
-        QuitAt(kStart + 6000);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(Pressed(a.button), std::string(row.pressed) == "続行");
-        EXPECT_EQ(Pressed(b.button), std::string(row.pressed) == "同意する");
-    }
+// Which files there are, and so which one is in force.
+struct FilesThere {
+    const char* name;
+    bool appData;
+    bool portable;
+    const char* pressed;  // which caption is pressed: the file in force decides
+    friend void PrintTo(const FilesThere& row, std::ostream* os) { *os << row.name; }
+};
+
+class FileInForce : public SettingsTest, public ::testing::WithParamInterface<FilesThere> {};
+
+TEST_P(FileInForce, TheUsersFileOutranksTheOneBesideTheProgram) {
+    const FilesThere& row = GetParam();
+    if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
+    if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = 同意する\n");
+    sim::Dialog a, b;
+    desktop.At(kStart + 500, [&] { a = ShowDialog("a", "続行"); });
+    desktop.At(kStart + 3000, [&] { b = ShowDialog("b", "同意する"); });
+    QuitAt(kStart + 6000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Pressed(a.buttons[0]), std::string(row.pressed) == "続行");
+    EXPECT_EQ(Pressed(b.buttons[0]), std::string(row.pressed) == "同意する");
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FileInForce,
+                         ::testing::Values(FilesThere{"OnlyBesideTheProgram", false, true, "同意する"},
+                                           FilesThere{"Both", true, true, "続行"},
+                                           FilesThere{"OnlyTheUsers", true, false, "続行"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, AChangeWhileRunningCountsWithinTwoSeconds) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n");
-    Dialog yes;
+    sim::Dialog yes;
     desktop.At(kStart + 500, [&] { yes = ShowDialog("質問", "Yes"); });
     const std::uint32_t changed = kStart + 4321;
     desktop.At(changed, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords = YES\r\n"); });
@@ -115,9 +98,9 @@ TEST_F(SettingsTest, AChangeWhileRunningCountsWithinTwoSeconds) {
     EXPECT_EQ(Run(), 0);
     // The dialog in front since before the change is searched again under the
     // new words, found within two seconds of the change.
-    ASSERT_TRUE(Pressed(yes.button));
-    EXPECT_GT(PressTime(yes.button), changed);
-    EXPECT_LE(PressTime(yes.button) - kFindToPress, changed + 2000);
+    ASSERT_TRUE(Pressed(yes.buttons[0]));
+    EXPECT_GT(PressTime(yes.buttons[0]), changed);
+    EXPECT_LE(PressTime(yes.buttons[0]) - kFindToPress, changed + 2000);
 }
 
 TEST_F(SettingsTest, RemovingTheFileBringsBackTheBuiltInWords) {
@@ -137,7 +120,7 @@ TEST_F(SettingsTest, RemovingTheFileBringsBackTheBuiltInWords) {
 
 TEST_F(SettingsTest, ABrokenFileShowsOneBoxPerReadingAndTheRestApplies) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行, 한국\nColour = red\n");
-    Dialog proceed;
+    sim::Dialog proceed;
     sim::MessageBoxDialog ok;
     desktop.At(kStart + 3000, [&] { proceed = ShowDialog("a", "続行"); });
     desktop.At(kStart + 6000, [&] { ok = desktop.ShowMessageBox(other, "b", "x", plat::kMbOk); });
@@ -146,7 +129,7 @@ TEST_F(SettingsTest, ABrokenFileShowsOneBoxPerReadingAndTheRestApplies) {
     QuitAt(kStart + 15000);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(Pressed(proceed.button)) << "the usable word applies";
+    EXPECT_TRUE(Pressed(proceed.buttons[0])) << "the usable word applies";
     // OK is no word of the first reading; the second has it, and the box in
     // front is searched again.
     ASSERT_TRUE(Pressed(ok.buttons[0]));
@@ -207,7 +190,7 @@ TEST_F(SettingsTest, ABrokenReadingQueuedBehindAnOpenBoxIsDroppedWhenTheFileIsMe
     desktop.At(kStart + 1500, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\nSecond bad line\n"); });
     // ...and is not wanted once the file is mended, still before the first box closes.
     desktop.At(kStart + 3500, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = 続行\n"); });
-    Dialog proceed;
+    sim::Dialog proceed;
     desktop.At(kStart + 7000, [&] { proceed = ShowDialog("インストール", "続行"); });
     QuitAt(kStart + 12000);
 
@@ -216,7 +199,7 @@ TEST_F(SettingsTest, ABrokenReadingQueuedBehindAnOpenBoxIsDroppedWhenTheFileIsMe
     const auto& boxes = desktop.MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u) << "a stale box for a reading since mended: " << boxes.back().textUtf8;
     EXPECT_NE(boxes[0].textUtf8.find("Bad line"), std::string::npos) << boxes[0].textUtf8;
-    EXPECT_TRUE(Pressed(proceed.button)) << "the mended file applies";
+    EXPECT_TRUE(Pressed(proceed.buttons[0])) << "the mended file applies";
 }
 
 TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
@@ -224,7 +207,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
     desktop.LockFile(AppDataFile(), true);
     // Held by an editor for a moment (under a second): read once it is free, nothing shown.
     desktop.At(kStart + 800, [&] { desktop.LockFile(AppDataFile(), false); });
-    Dialog proceed;
+    sim::Dialog proceed;
     desktop.At(kStart + 3000, [&] { proceed = ShowDialog("a", "続行"); });
     // Held for good after a change: told once.
     desktop.At(kStart + 6000, [&] {
@@ -234,7 +217,7 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
     QuitAt(kStart + 15000);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(Pressed(proceed.button));
+    EXPECT_TRUE(Pressed(proceed.buttons[0]));
     const auto& boxes = desktop.MessageBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_GT(boxes[0].time, kStart + 6000);
@@ -244,57 +227,85 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsTriedAgainThenReported) {
 
 // How a change is made, and where a Vennik that watches its folders must see
 // it as well as one that looks now and then.
-TEST_F(SettingsTest, AChangeCountsWithinTwoSecondsWhetherTheFoldersCanBeWatchedOrNot) {
-    struct Row {
-        const char* name;
-        std::function<void()> before;  // at the start
-        std::function<void()> change;  // at `changed`
-    };
-    const std::string proceedOnly = "[Watch]\r\nWords = 続行\r\n";
-    const Row rows[] = {
-        {"the user's file written again", [this] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); },
-         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
-        {"the user's file made in a new folder", [] {},
-         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
-        {"the user's file made in a new folder while Vennik runs, then written again",
-         [this] { desktop.At(kStart + 2000, [this] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); }); },
-         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
-        {"the user's folder removed, then made again with the file",
-         [this] {
-             desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
-             desktop.At(kStart + 2000, [this] { desktop.DeleteFolder(desktop.AppDataFolder() + "\\Vennik"); });
-         },
-         [&] { desktop.WriteFile(AppDataFile(), proceedOnly); }},
-        {"the file beside the program made", [] {},
-         [&] { desktop.WriteFile(PortableFile(), proceedOnly); }},
-    };
-    for (const bool watchable : {true, false}) {
-        for (const Row& row : rows) {
-            SCOPED_TRACE(std::string(row.name) + (watchable ? ", watched" : ", not watchable"));
-            TearDown();
-            desktop.Reset();
-            SetUp();
-            desktop.RefuseChangeWatches(!watchable);
-            row.before();
-            Dialog proceed;
-            desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行"); });
-            const std::uint32_t changed = kStart + 4321;
-            desktop.At(changed, [&] { row.change(); });
-            QuitAt(kStart + 9000);
+enum class Change {
+    kUsersFileWrittenAgain,
+    kUsersFileMadeInANewFolder,
+    kUsersFileMadeInANewFolderWhileVennikRunsThenWrittenAgain,
+    kUsersFolderRemovedThenMadeAgainWithTheFile,
+    kTheFileBesideTheProgramMade,
+};
 
-            EXPECT_EQ(Run(), 0);
-            // The dialog in front since before the change is searched again
-            // under the new words, found within two seconds of the change.
-            ASSERT_TRUE(Pressed(proceed.button));
-            EXPECT_GT(PressTime(proceed.button), changed);
-            EXPECT_LE(PressTime(proceed.button) - kFindToPress, changed + 2000);
-            EXPECT_TRUE(desktop.MessageBoxes().empty());
+struct ChangeCase {
+    const char* name;
+    Change change;
+    friend void PrintTo(const ChangeCase& row, std::ostream* os) { *os << row.name; }
+};
+
+class AChange : public SettingsTest, public ::testing::WithParamInterface<std::tuple<ChangeCase, bool>> {
+protected:
+    // What is there at the start, and what comes before the change.
+    void Before(Change change) {
+        switch (change) {
+            case Change::kUsersFileWrittenAgain:
+                desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+                break;
+            case Change::kUsersFileMadeInANewFolderWhileVennikRunsThenWrittenAgain:
+                desktop.At(kStart + 2000, [this] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n"); });
+                break;
+            case Change::kUsersFolderRemovedThenMadeAgainWithTheFile:
+                desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+                desktop.At(kStart + 2000, [this] { desktop.DeleteFolder(desktop.AppDataFolder() + "\\Vennik"); });
+                break;
+            case Change::kUsersFileMadeInANewFolder:
+            case Change::kTheFileBesideTheProgramMade:
+                break;
         }
     }
+    // The change itself: a file that makes 続行 the only word.
+    void Make(Change change) {
+        const std::string proceedOnly = "[Watch]\r\nWords = 続行\r\n";
+        desktop.WriteFile(change == Change::kTheFileBesideTheProgramMade ? PortableFile() : AppDataFile(),
+                          proceedOnly);
+    }
+};
+
+TEST_P(AChange, CountsWithinTwoSecondsWhetherTheFoldersCanBeWatchedOrNot) {
+    const auto& [how, watchable] = GetParam();
+    desktop.RefuseChangeWatches(!watchable);
+    Before(how.change);
+    sim::Dialog proceed;
+    desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行"); });
+    const std::uint32_t changed = kStart + 4321;
+    desktop.At(changed, [&, change = how.change] { Make(change); });
+    QuitAt(kStart + 9000);
+
+    EXPECT_EQ(Run(), 0);
+    // The dialog in front since before the change is searched again
+    // under the new words, found within two seconds of the change.
+    ASSERT_TRUE(Pressed(proceed.buttons[0]));
+    EXPECT_GT(PressTime(proceed.buttons[0]), changed);
+    EXPECT_LE(PressTime(proceed.buttons[0]) - kFindToPress, changed + 2000);
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AChange,
+    ::testing::Combine(
+        ::testing::Values(
+            ChangeCase{"UsersFileWrittenAgain", Change::kUsersFileWrittenAgain},
+            ChangeCase{"UsersFileMadeInANewFolder", Change::kUsersFileMadeInANewFolder},
+            ChangeCase{"UsersFileMadeInANewFolderWhileVennikRunsThenWrittenAgain",
+                       Change::kUsersFileMadeInANewFolderWhileVennikRunsThenWrittenAgain},
+            ChangeCase{"UsersFolderRemovedThenMadeAgainWithTheFile",
+                       Change::kUsersFolderRemovedThenMadeAgainWithTheFile},
+            ChangeCase{"TheFileBesideTheProgramMade", Change::kTheFileBesideTheProgramMade}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Watched" : "_NotWatchable");
+    });
+
 TEST_F(SettingsTest, AFileStillBeingWrittenIsReadOnceWhole) {
-    Dialog proceed;
+    sim::Dialog proceed;
     desktop.At(kStart + 500, [&] { proceed = ShowDialog("インストール", "続行"); });
     // An editor saves in two writes 40 ms apart: the first alone is a broken file.
     desktop.At(kStart + 3000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords"); });
@@ -302,35 +313,36 @@ TEST_F(SettingsTest, AFileStillBeingWrittenIsReadOnceWhole) {
     QuitAt(kStart + 6000);
 
     EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(Pressed(proceed.button));
+    EXPECT_TRUE(Pressed(proceed.buttons[0]));
     EXPECT_TRUE(desktop.MessageBoxes().empty()) << desktop.MessageBoxes().front().textUtf8;
     EXPECT_EQ(desktop.FileReads(), 1);
 }
 
-TEST_F(SettingsTest, AFileWrittenInTwoPartsAfterAnEarlierChangeIsStillReadOnceWhole) {
+// The phase of the 100 ms tick at which the first part of a save is written.
+class ASaveInTwoParts : public SettingsTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
+TEST_P(ASaveInTwoParts, AfterAnEarlierChangeIsStillReadOnceWhole) {
     // The settle time holds for every change, not only the first: a later one
     // is looked at 100 ms after it was reported too. The first part is written
     // at each phase of the 100 ms tick, so that a look made too soon meets it.
-    for (const std::uint32_t phase : {0u, 30u, 60u, 90u}) {
-        SCOPED_TRACE("first part written " + std::to_string(phase) + " ms into a tick's period");
-        TearDown();
-        desktop.Reset();
-        SetUp();
-        desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
-        desktop.At(kStart + 3000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = YES\n"); });
-        const std::uint32_t first = kStart + 8000 + phase;
-        desktop.At(first, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords"); });
-        desktop.At(first + 40, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords = 続行\r\n"); });
-        Dialog proceed;
-        desktop.At(kStart + 9000, [&] { proceed = ShowDialog("インストール", "続行"); });
-        QuitAt(kStart + 12000);
+    const std::uint32_t phase = GetParam();
+    desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
+    desktop.At(kStart + 3000, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\nWords = YES\n"); });
+    const std::uint32_t first = kStart + 8000 + phase;
+    desktop.At(first, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords"); });
+    desktop.At(first + 40, [&] { desktop.WriteFile(AppDataFile(), "[Watch]\r\nWords = 続行\r\n"); });
+    sim::Dialog proceed;
+    desktop.At(kStart + 9000, [&] { proceed = ShowDialog("インストール", "続行"); });
+    QuitAt(kStart + 12000);
 
-        EXPECT_EQ(Run(), 0);
-        EXPECT_TRUE(desktop.MessageBoxes().empty()) << desktop.MessageBoxes().front().textUtf8;
-        EXPECT_EQ(desktop.FileReads(), 3) << "the start, the earlier change, the whole file";
-        EXPECT_TRUE(Pressed(proceed.button));
-    }
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(desktop.MessageBoxes().empty()) << desktop.MessageBoxes().front().textUtf8;
+    EXPECT_EQ(desktop.FileReads(), 3) << "the start, the earlier change, the whole file";
+    EXPECT_TRUE(Pressed(proceed.buttons[0]));
 }
+
+INSTANTIATE_TEST_SUITE_P(FirstPartWritten, ASaveInTwoParts, ::testing::Values(0u, 30u, 60u, 90u),
+                         [](const auto& info) { return std::to_string(info.param) + "MsIntoATicksPeriod"; });
 
 TEST_F(SettingsTest, AfterAChangeIsTakenInTheFileCostsNoLookAtRest) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
@@ -345,57 +357,54 @@ TEST_F(SettingsTest, AfterAChangeIsTakenInTheFileCostsNoLookAtRest) {
     EXPECT_EQ(aMinuteLater, afterTheChange) << "looks at the file's stamp in the minute at rest after the change";
 }
 
-TEST_F(SettingsTest, AtRestTheWatchedFoldersCostNoLook) {
-    struct Row {
-        const char* name;
-        bool appData;
-        bool portable;
-        int stampCalls;  // in the first look, and the question whether a user's folder that is not watched is there
-    };
-    const Row rows[] = {{"user's file", true, false, 1}, {"portable file", false, true, 3}, {"no file", false, false, 3}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        desktop.Reset();
-        SetUp();
+// Where the settings file is at rest, and what looking for it then costs.
+struct FileAtRest {
+    const char* name;
+    bool appData;
+    bool portable;
+    int stampCalls;     // watched: in the first look, and the question whether a user's folder that is not watched is there
+    int callsPerLook;   // not watchable: the user's file found at once; otherwise both places asked
+    int looksPerMinute;  // not watchable
+    friend void PrintTo(const FileAtRest& row, std::ostream* os) { *os << row.name; }
+};
+
+class AtRest : public SettingsTest, public ::testing::WithParamInterface<FileAtRest> {
+protected:
+    void WriteFiles(const FileAtRest& row) {
         if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
         if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = OK\n");
-        QuitAt(kStart + 60000);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(desktop.FileStampCalls(), row.stampCalls);
-        EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0);
     }
+};
+
+TEST_P(AtRest, TheWatchedFoldersCostNoLook) {
+    const FileAtRest& row = GetParam();
+    WriteFiles(row);
+    QuitAt(kStart + 60000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.FileStampCalls(), row.stampCalls);
+    EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0);
 }
 
-TEST_F(SettingsTest, WithoutFolderWatchesTheFileCostsAFewStampCallsASecond) {
-    struct Row {
-        const char* name;
-        bool appData;
-        bool portable;
-        int callsPerLook;  // the user's file found at once; otherwise both places asked
-        int looksPerMinute;
-    };
-    const Row rows[] = {{"user's file", true, false, 1, 120}, {"portable file", false, true, 2, 120},
-                        {"no file", false, false, 2, 40}};
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        TearDown();
-        desktop.Reset();
-        SetUp();
-        desktop.RefuseChangeWatches(true);
-        if (row.appData) desktop.WriteFile(AppDataFile(), "[Watch]\nWords = OK\n");
-        if (row.portable) desktop.WriteFile(PortableFile(), "[Watch]\nWords = OK\n");
-        QuitAt(kStart + 60000);
-        EXPECT_EQ(Run(), 0);
-        // A look every 500 ms while there is a file, every 1.5 s while there is
-        // none, at the first watcher tick after that; and at the start, for
-        // each of the three folders that could not be watched, whether it is there.
-        const int looking = desktop.FileStampCalls() - 3;
-        EXPECT_GE(looking, (row.looksPerMinute - 5) * row.callsPerLook);
-        EXPECT_LE(looking, (row.looksPerMinute + 1) * row.callsPerLook);
-        EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0) << "read once, never again while unchanged";
-    }
+TEST_P(AtRest, WithoutFolderWatchesTheFileCostsAFewStampCallsASecond) {
+    const FileAtRest& row = GetParam();
+    desktop.RefuseChangeWatches(true);
+    WriteFiles(row);
+    QuitAt(kStart + 60000);
+    EXPECT_EQ(Run(), 0);
+    // A look every 500 ms while there is a file, every 1.5 s while there is
+    // none, at the first watcher tick after that; and at the start, for
+    // each of the three folders that could not be watched, whether it is there.
+    const int looking = desktop.FileStampCalls() - 3;
+    EXPECT_GE(looking, (row.looksPerMinute - 5) * row.callsPerLook);
+    EXPECT_LE(looking, (row.looksPerMinute + 1) * row.callsPerLook);
+    EXPECT_EQ(desktop.FileReads(), row.appData || row.portable ? 1 : 0) << "read once, never again while unchanged";
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, AtRest,
+                         ::testing::Values(FileAtRest{"UsersFile", true, false, 1, 1, 120},
+                                           FileAtRest{"PortableFile", false, true, 3, 2, 120},
+                                           FileAtRest{"NoFile", false, false, 3, 2, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsTest, IgnoredProgramsAreLeftAloneAndSoAreThoseThatCannotBeAsked) {
     desktop.WriteFile(AppDataFile(), "[Watch]\nIgnorePrograms = RegEdit.EXE\n");

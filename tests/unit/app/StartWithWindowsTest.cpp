@@ -85,28 +85,30 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"AnotherFile", Text("\"C:\\Tools\\Other.exe\""), std::nullopt, false, Text("<ours>"), std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartWithWindowsTest, AStaleValueIsRewrittenAtStartAndAnotherFilesIsLeftAlone) {
-    const struct {
-        const char* name;
-        std::string run;
-        std::string after;
-    } cases[] = {
-        {"stale", "\"D:\\Moved\\Vennik.exe\"", "<ours>"},
-        {"another file", "\"C:\\Tools\\Other.exe\" /min", "\"C:\\Tools\\Other.exe\" /min"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
-        desktop.WriteFile("C:\\Tools\\Other.exe", "MZ");
-        desktop.SetRegistryValue(kRun, "Vennik", Text(c.run));
-        QuitAt(kStart + 500);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(c.after == "<ours>" ? Ours() : c.after));
-        vcl::ResetApplication();
-    }
+// A Run value found at start: ours from a folder since moved, or another file's.
+struct RunAtStart {
+    const char* name;
+    std::string run;
+    std::string after;  // "<ours>" stands for this exe, quoted
+    friend void PrintTo(const RunAtStart& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunValueAtStart : public StartWithWindowsTest, public ::testing::WithParamInterface<RunAtStart> {};
+
+TEST_P(RunValueAtStart, AStaleValueIsRewrittenAtStartAndAnotherFilesIsLeftAlone) {
+    const RunAtStart& c = GetParam();
+    desktop.WriteFile("C:\\Tools\\Other.exe", "MZ");
+    desktop.SetRegistryValue(kRun, "Vennik", Text(c.run));
+    QuitAt(kStart + 500);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(c.after == "<ours>" ? Ours() : c.after));
 }
+
+INSTANTIATE_TEST_SUITE_P(Values, RunValueAtStart,
+                         ::testing::Values(RunAtStart{"Stale", "\"D:\\Moved\\Vennik.exe\"", "<ours>"},
+                                           RunAtStart{"AnotherFile", "\"C:\\Tools\\Other.exe\" /min",
+                                                      "\"C:\\Tools\\Other.exe\" /min"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartWithWindowsTest, ADeniedWriteIsShownAndNothingIsWritten) {
     desktop.DenyRegistryWrites(kRun, true);

@@ -85,38 +85,43 @@ TEST_F(ApplicationTest, RunShowsTheMainFormOnceAtTheStart) {
 }
 
 struct StartCase {
+    const char* name;
     int command;
     vcl::TWindowState state;
     std::uint32_t styleBit;
+    friend void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
 };
 
-TEST_F(ApplicationTest, TheStartUpShowCommandGivesTheMainFormItsStateForEveryShow) {
-    const StartCase cases[] = {
-        {plat::kSwShowNormal, vcl::wsNormal, 0},
-        {plat::kSwShowMinimized, vcl::wsMinimized, plat::kWsMinimize},
-        {plat::kSwShowMinNoActive, vcl::wsMinimized, plat::kWsMinimize},
-        {plat::kSwShowMaximized, vcl::wsMaximized, plat::kWsMaximize},
+class StartUpShow : public ApplicationTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartUpShow, TheStartUpShowCommandGivesTheMainFormItsStateForEveryShow) {
+    const StartCase& c = GetParam();
+    desktop.SetStartupShowCommand(c.command);
+    TRunForm* main = nullptr;
+    vcl::Application->CreateForm(main);
+    std::vector<std::uint32_t> styles;
+    main->Timer1->OnTimer = [&](vcl::TObject*) {
+        styles.push_back(desktop.Style(main->Handle()) & (plat::kWsMinimize | plat::kWsMaximize));
+        main->SetVisible(false);
+        main->SetVisible(true);  // a later show keeps the state
+        styles.push_back(desktop.Style(main->Handle()) & (plat::kWsMinimize | plat::kWsMaximize));
+        EXPECT_EQ(main->WindowState(), c.state);
+        main->Close();
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
-        vcl::ResetApplication();
-        desktop.SetStartupShowCommand(c.command);
-        TRunForm* main = nullptr;
-        vcl::Application->CreateForm(main);
-        std::vector<std::uint32_t> styles;
-        main->Timer1->OnTimer = [&](vcl::TObject*) {
-            styles.push_back(desktop.Style(main->Handle()) & (plat::kWsMinimize | plat::kWsMaximize));
-            main->SetVisible(false);
-            main->SetVisible(true);  // a later show keeps the state
-            styles.push_back(desktop.Style(main->Handle()) & (plat::kWsMinimize | plat::kWsMaximize));
-            EXPECT_EQ(main->WindowState(), c.state);
-            main->Close();
-        };
-        main->Timer1->SetInterval(100);
-        vcl::Application->Run();
-        EXPECT_EQ(styles, (std::vector<std::uint32_t>{c.styleBit, c.styleBit}));
-    }
+    main->Timer1->SetInterval(100);
+    vcl::Application->Run();
+    EXPECT_EQ(styles, (std::vector<std::uint32_t>{c.styleBit, c.styleBit}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, StartUpShow,
+                         ::testing::Values(StartCase{"ShowNormal", plat::kSwShowNormal, vcl::wsNormal, 0},
+                                           StartCase{"ShowMinimized", plat::kSwShowMinimized, vcl::wsMinimized,
+                                                     plat::kWsMinimize},
+                                           StartCase{"ShowMinNoActive", plat::kSwShowMinNoActive, vcl::wsMinimized,
+                                                     plat::kWsMinimize},
+                                           StartCase{"ShowMaximized", plat::kSwShowMaximized, vcl::wsMaximized,
+                                                     plat::kWsMaximize}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ApplicationTest, ProcessMessagesHandlesWhatWaitsAndNeverWaits) {
     int handled = 0;
