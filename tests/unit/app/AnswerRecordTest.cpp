@@ -63,8 +63,8 @@ protected:
     // The lines after the header.
     std::vector<std::string> Lines(const std::string& bytes) const {
         std::vector<std::string> lines;
-        std::size_t at = RecordHeader().size();
-        if (bytes.compare(0, at, RecordHeader()) != 0) return {"(no header)"};
+        std::size_t at = kRecordHeader.size();
+        if (bytes.compare(0, at, kRecordHeader) != 0) return {"(no header)"};
         while (at < bytes.size()) {
             const std::size_t end = bytes.find("\r\n", at);
             if (end == std::string::npos) return {"(unended line)"};
@@ -92,7 +92,7 @@ TEST_F(AnswerRecordTest, APressIsOneLineInANewRecordWithItsHeader) {
     QuitAt(kStart + 4000);
     EXPECT_EQ(Run(), 0);
     const std::string bytes = Record();
-    ASSERT_TRUE(bytes.starts_with("\xEF\xBB\xBFtime\tprogram\ttitle\tbutton\tclass\toutcome (pressed, stayed, gone, refused, elevated)\r\n")) << bytes;
+    ASSERT_TRUE(bytes.starts_with(kRecordHeader)) << bytes;
     const auto lines = Lines(bytes);
     ASSERT_EQ(lines.size(), 1u) << bytes;
     // The desktop's clock: 2026-01-01 00:00 UTC at its start, +09:00 here.
@@ -262,16 +262,40 @@ TEST_F(AnswerRecordTest, AClassNameOfTheLongestWindowsAllowsIsRecordedWhole) {
     EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\t" + longest + "\tstayed");
 }
 
-TEST_F(AnswerRecordTest, AtOneMebibyteTheRecordBecomesTheOldOneAndANewOneBegins) {
-    const std::string full = RecordHeader() + std::string(kRotateAt - RecordHeader().size(), 'x');
+// A record of a size, and whether the next press begins a new one: at 1 MiB
+// it does, one byte short of it not.
+struct RecordSize {
+    const char* name;
+    std::size_t bytes;
+    bool rotated;
+    friend void PrintTo(const RecordSize& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordRotation : public AnswerRecordTest, public ::testing::WithParamInterface<RecordSize> {};
+
+TEST_P(RecordRotation, AtOneMebibyteTheRecordBecomesTheOldOneAndANewOneBegins) {
+    const RecordSize& c = GetParam();
+    const std::string full = kRecordHeader + std::string(c.bytes - kRecordHeader.size(), 'x');
     desktop.WriteFile(LocalFolder() + "\\Vennik.log", full);
     desktop.WriteFile(LocalFolder() + "\\Vennik.old.log", "the one before");
     BoxAt(kStart + 500);
     QuitAt(kStart + 4000);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(desktop.FileBytes(LocalFolder() + "\\Vennik.old.log"), full);
-    EXPECT_EQ(Lines(Record()).size(), 1u);
+    if (c.rotated) {
+        EXPECT_EQ(desktop.FileBytes(LocalFolder() + "\\Vennik.old.log"), full);
+        EXPECT_EQ(Lines(Record()).size(), 1u);
+    } else {
+        EXPECT_EQ(desktop.FileBytes(LocalFolder() + "\\Vennik.old.log"), "the one before");
+        const std::string record = desktop.FileBytes(LocalFolder() + "\\Vennik.log").value_or("");
+        EXPECT_TRUE(record.starts_with(full)) << "the record was not kept";
+        EXPECT_GT(record.size(), full.size()) << "the press was not added";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RecordRotation,
+                         ::testing::Values(RecordSize{"OneMebibyte", std::size_t{1} << 20, true},
+                                           RecordSize{"OneByteShort", (std::size_t{1} << 20) - 1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnswerRecordTest, AFailedWriteIsShownOnceAndThePressesGoOn) {
     desktop.MakeReadOnly(desktop.LocalAppDataFolder(), true);

@@ -72,6 +72,10 @@ constexpr AssentMarks AssentFrom(std::uint32_t found) {
 // How long after its find a press is sent: a press's time less this is its find.
 constexpr std::uint32_t kFindToPress = AssentFrom(0).press;
 
+// The record of answers' first line: a UTF-8 byte-order mark and the columns' names.
+inline const std::string kRecordHeader =
+    "\xEF\xBB\xBFtime\tprogram\ttitle\tbutton\tclass\toutcome (pressed, stayed, gone, refused, elevated)\r\n";
+
 class AppTest : public ClassLibraryTest {
 protected:
     void SetUp() override {

@@ -85,7 +85,7 @@ TEST_P(OpenTheRecord, TheRecordIsMadeWithItsHeaderAndOpenedInNotepadWhereNothing
     ChooseFromTrayAt(kStart + 500, kOpenRecord);
     QuitAt(kStart + 1000);
     EXPECT_EQ(Run(), 0);
-    EXPECT_EQ(desktop.FileBytes(RecordFile()), RecordHeader());
+    EXPECT_EQ(desktop.FileBytes(RecordFile()), kRecordHeader);
     std::vector<bool> inNotepad;
     for (const sim::ShellOpen& open : desktop.ShellOpens()) {
         EXPECT_EQ(open.pathUtf8, RecordFile());

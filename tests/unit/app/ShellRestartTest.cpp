@@ -11,7 +11,7 @@ namespace {
 struct Restart {
     const char* name;
     int refusals;             // re-adds the new shell refuses
-    std::uint32_t iconBackIn; // ms after the restart
+    std::uint32_t iconBackIn; // ms after the restart; a refused re-add is tried again a second later
     friend void PrintTo(const Restart& r, std::ostream* os) { *os << r.name; }
 };
 
@@ -46,9 +46,9 @@ TEST_P(ShellRestartTest, TheIconAndTheAppBarComeBackAndTheMascotStandsAnew) {
     ASSERT_EQ(icons.size(), 1u);
     EXPECT_EQ(icons[0].hwnd, callbackWindow);
     EXPECT_EQ(icons[0].uid, 1u);
-    EXPECT_EQ(icons[0].callbackMessage, TaskTray::TrayCallbackMessage);
+    EXPECT_EQ(icons[0].callbackMessage, 0x0466u);  // WM_USER + 102
     EXPECT_EQ(icons[0].tipAnsi, "");
-    EXPECT_EQ(bars, (std::vector<sim::AppBar>{{barWindow, BarCallbackMessage}}));
+    EXPECT_EQ(bars, (std::vector<sim::AppBar>{{barWindow, 1136}}));
     EXPECT_EQ(mascot.left, 861);
     EXPECT_EQ(mascot.top, 640);
     EXPECT_EQ(ErrorTexts(), std::vector<std::string>{});
@@ -57,7 +57,7 @@ TEST_P(ShellRestartTest, TheIconAndTheAppBarComeBackAndTheMascotStandsAnew) {
 
 INSTANTIATE_TEST_SUITE_P(Shells, ShellRestartTest,
                          ::testing::Values(Restart{"TakesTheIconAtOnce", 0, 1},
-                                           Restart{"RefusesTheFirstReAdd", 1, TaskTray::kReAddInterval + 1}),
+                                           Restart{"RefusesTheFirstReAdd", 1, 1000 + 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,8 +8,10 @@
 namespace {
 
 constexpr const char* kStartup = "Windows の起動時に開始";
-const std::string kRun(kRunKey);
-const std::string kApproved(kStartupApprovedKey);
+// Where Windows looks at sign-in, and where Task Manager's startup tab marks
+// an entry enabled or disabled, both under HKEY_CURRENT_USER.
+const std::string kRun = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+const std::string kApproved = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\StartupApproved\\Run";
 
 plat::RegValue Text(std::string text) { return {plat::kRegSz, std::move(text)}; }
 plat::RegValue Mark(unsigned char first) {

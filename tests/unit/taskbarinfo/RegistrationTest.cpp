@@ -34,7 +34,7 @@ TEST_F(TaskBarInfoTest, RegistersOnceAtConstructionAndAsksOnlyForPositionAndStat
     const plat::AppBarRecord& reg = calls[0].record;
     EXPECT_EQ(reg.cbSize, sizeof(plat::AppBarRecord));
     EXPECT_EQ(reg.hWnd, barWnd);
-    EXPECT_EQ(reg.uCallbackMessage, BarCallbackMessage);
+    EXPECT_EQ(reg.uCallbackMessage, 1136u);
     ExpectCleared(reg);
 
     // Position and state are asked about the taskbar's own window, on one record.

@@ -23,7 +23,7 @@ TEST_F(ShellRestartTest, TheComponentRegistersAgainAndReadsTheNewTaskbar) {
     EXPECT_EQ(changes, 0);
     desktop.Pump();
 
-    EXPECT_EQ(desktop.AppBars(), (std::vector<sim::AppBar>{{info.BarWnd(), BarCallbackMessage}}));
+    EXPECT_EQ(desktop.AppBars(), (std::vector<sim::AppBar>{{info.BarWnd(), 1136}}));
     EXPECT_NE(info.TrayWnd(), oldTaskbar);
     EXPECT_EQ(info.TrayWnd(), desktop.Taskbar());
     EXPECT_EQ(changes, 1);

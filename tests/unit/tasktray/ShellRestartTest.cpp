@@ -11,7 +11,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::uint32_t kInterval = TaskTray::kReAddInterval;
+// A refused re-add is asked for again every second, 31 tries in all.
+constexpr std::uint32_t kInterval = 1000;
+constexpr int kAttempts = 31;
 
 class ShellRestartTest : public TrayTest {
 protected:
@@ -47,7 +49,7 @@ TEST_F(ShellRestartTest, ARegisteredIconComesBackAsItWasAndAnswersThePointer) {
     const sim::TrayIcon icon = desktop.TrayIcons()[0];
     EXPECT_EQ(icon.hwnd, TaskTray::NotifyWindow()->Handle());
     EXPECT_EQ(icon.uid, 7u);
-    EXPECT_EQ(icon.callbackMessage, TaskTray::TrayCallbackMessage);
+    EXPECT_EQ(icon.callbackMessage, 0x0466u);  // WM_USER + 102
     EXPECT_EQ(icon.icon, before.hIcon);
     EXPECT_EQ(icon.tipAnsi, "Vennik");
     EXPECT_EQ(icon.lastRecord.uFlags, before.uFlags);
@@ -123,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
     Shells, RefusedReAdd,
     ::testing::Values(Refusal{"TakesItAtOnce", 0, {0}, true}, Refusal{"RefusesTheFirst", 1, {0, kInterval}, true},
                       Refusal{"RefusesThree", 3, EverySecond(4), true},
-                      Refusal{"TakesTheLastTry", TaskTray::kReAddAttempts - 1, EverySecond(TaskTray::kReAddAttempts), true},
-                      Refusal{"NeverTakesIt", 1000, EverySecond(TaskTray::kReAddAttempts), false}),
+                      Refusal{"TakesTheLastTry", kAttempts - 1, EverySecond(kAttempts), true},
+                      Refusal{"NeverTakesIt", 1000, EverySecond(kAttempts), false}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellRestartTest, ASecondRestartDuringTheRetriesStartsThemAnew) {

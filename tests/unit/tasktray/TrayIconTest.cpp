@@ -57,7 +57,7 @@ TEST_F(TrayTest, ChangingTheIdentifierWhileShownMovesTheIconToTheNewOne) {
 
     EXPECT_THAT(CallsSince(mark), ElementsAre(Delete(2), Add(7)));
     EXPECT_EQ(LastRecord().hWnd, window);
-    EXPECT_EQ(LastRecord().uCallbackMessage, TaskTray::TrayCallbackMessage);
+    EXPECT_EQ(LastRecord().uCallbackMessage, 0x0466u);  // WM_USER + 102
     EXPECT_THAT(ShellIds(), ElementsAre(7u));
     EXPECT_TRUE(tray->Registered());
     EXPECT_EQ(tray->IconID(), 7);
