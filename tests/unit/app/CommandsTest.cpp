@@ -130,6 +130,7 @@ TEST_F(CommandsTest, ADialogThatComesUpDuringAboutIsAnsweredOnceWatchingResumes)
 struct QuitCase {
     const char* name;
     std::uint32_t quitAfterFind;
+    friend void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class QuitDuringTheSequence : public AppTest, public ::testing::WithParamInterface<QuitCase> {};

@@ -38,6 +38,7 @@ protected:
 struct Vanishing {
     const char* name;
     std::uint32_t afterFind;  // 0: its own button destroys it on the first click
+    friend void PrintTo(const Vanishing& v, std::ostream* os) { *os << v.name; }
 };
 
 class VanishingTarget : public FaultTest, public ::testing::WithParamInterface<Vanishing> {};
