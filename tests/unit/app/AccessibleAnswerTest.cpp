@@ -128,16 +128,12 @@ TEST_F(AccessibleAnswerTest, ADrawnOkIsFoundAndPressedByItsDefaultActionAtTheAss
     ASSERT_EQ(Pressed(), std::vector<std::string>{"OK"});
     const auto shown = FirstTime(kStart + 500, [](const Sample& s) { return s.mascot && s.balloon; });
     ASSERT_TRUE(shown.has_value());
-    const auto picture = FirstTime(*shown, [](const Sample& s) { return s.assent; });
-    ASSERT_TRUE(picture.has_value());
-    // Each of the two waits lasts a millisecond more than its time.
-    EXPECT_EQ(*picture - *shown, 700u);
+    const AssentMarks m = AssentFrom(*shown);
+    EXPECT_EQ(FirstTime(*shown, [](const Sample& s) { return s.assent; }), m.picture);
     const std::uint32_t press = desktop.AccessiblePresses()[0].time;
-    EXPECT_GE(press - *picture, 101u);
-    EXPECT_LE(press - *picture, 103u) << "the default action is one call of a millisecond";
-    const auto hidden = FirstTime(*picture, [](const Sample& s) { return !s.mascot && !s.balloon; });
-    ASSERT_TRUE(hidden.has_value());
-    EXPECT_EQ(*hidden - *picture, 1102u);
+    EXPECT_GE(press, m.press);
+    EXPECT_LE(press, m.press + 2) << "the default action is one call of a millisecond";
+    EXPECT_EQ(FirstTime(m.picture, [](const Sample& s) { return !s.mascot && !s.balloon; }), m.hidden);
     EXPECT_EQ(closedBy[d->window], 2);
     EXPECT_EQ(RecordColumns(), std::vector<std::string>{"other.exe\t確認\tOK\t(accessible)\tpressed"});
 }
