@@ -220,6 +220,12 @@ TEST_F(AccessibilityTest, WindowsWithoutATreeServeNoObjectAndAGoneWindowFails) {
     AccRelease(id);
 }
 
+// Where ServeYesNo's elements stand in its snapshot, depth first: the group
+// (which has no default action), then the two buttons.
+constexpr std::size_t kGroup = 2;
+constexpr std::size_t kYes = 3;
+constexpr std::size_t kNo = 4;
+
 class AccessiblePressTest : public AccessibilityTest {
 protected:
     void SetUp() override {
@@ -238,8 +244,6 @@ protected:
         EXPECT_TRUE(AccTakePress(id, &p));
         return p;
     }
-    static constexpr std::size_t kYes = 3;
-    static constexpr std::size_t kNo = 4;
     AccRequest snapshot = kNoAccRequest;
 };
 
@@ -263,43 +267,59 @@ TEST_F(AccessiblePressTest, APressRunsTheDefaultActionAndIsAnsweredAfterItsCall)
     AccRelease(press);
 }
 
-TEST_F(AccessiblePressTest, WhatTheProviderAnswersAPressWith) {
-    struct Case {
-        const char* name;
-        std::function<void()> before;
-        std::size_t index;
-        AccPress result;
-        bool acted;
-    };
-    const Case cases[] = {
-        {"removed after the find", [&] { ASSERT_TRUE(desk.RemoveAccessibleElement(dialog, "no")); }, kNo,
-         AccPress::kGone, false},
-        {"its window destroyed", [&] { ASSERT_TRUE(desk.Destroy(dialog)); }, kYes, AccPress::kGone, false},
-        {"no default action", [] {}, 2, AccPress::kFailed, false},
-        {"hangs at the press", [&] { desk.HangAccessible(dialog, {AccessibleHang::At::kPress, 0}); }, kYes,
-         AccPress::kNotAnswering, false},
-        {"its program hangs", [&] { desk.SetHung(program, true); }, kYes, AccPress::kNotAnswering, false},
-        {"slower than the bound: it still acts", [&] { desk.SetAccessibleCallMs(dialog, 900); }, kYes,
-         AccPress::kNotAnswering, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.before();
-        const std::size_t pressesBefore = desk.AccessiblePresses().size();
-        const std::uint32_t start = desk.Now();
-        const AccRequest press = AccStartPress(snapshot, c.index, 500, us, kAnswer);
-        ASSERT_NE(press, kNoAccRequest);
-        desk.RunFor(2000);
-        EXPECT_EQ(PressResult(press), c.result);
-        ASSERT_EQ(Answers().size(), 1u);
-        EXPECT_LE(Answers()[0].second - start, 500u);
-        EXPECT_EQ(desk.AccessiblePresses().size() - pressesBefore, c.acted ? 1u : 0u);
-        AccRelease(press);
-        desk.SetHung(program, false);
+// What the provider does to a press after the find.
+enum class PressFault { kRemoved, kWindowDestroyed, kNoDefaultAction, kHangsAtThePress, kProgramHangs, kSlowerThanTheBound };
+
+struct PressCase {
+    const char* name;
+    PressFault fault;
+    std::size_t index;
+    AccPress result;
+    bool acted;
+    friend void PrintTo(const PressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WhatTheProviderAnswers : public AccessiblePressTest, public ::testing::WithParamInterface<PressCase> {
+protected:
+    void Arrange(PressFault fault) {
+        switch (fault) {
+            case PressFault::kRemoved: ASSERT_TRUE(desk.RemoveAccessibleElement(dialog, "no")); break;
+            case PressFault::kWindowDestroyed: ASSERT_TRUE(desk.Destroy(dialog)); break;
+            case PressFault::kNoDefaultAction: break;
+            case PressFault::kHangsAtThePress: desk.HangAccessible(dialog, {AccessibleHang::At::kPress, 0}); break;
+            case PressFault::kProgramHangs: desk.SetHung(program, true); break;
+            case PressFault::kSlowerThanTheBound: desk.SetAccessibleCallMs(dialog, 900); break;
+        }
     }
+};
+
+TEST_P(WhatTheProviderAnswers, APressWith) {
+    const PressCase& c = GetParam();
+    Arrange(c.fault);
+    const std::size_t pressesBefore = desk.AccessiblePresses().size();
+    const std::uint32_t start = desk.Now();
+    const AccRequest press = AccStartPress(snapshot, c.index, 500, us, kAnswer);
+    ASSERT_NE(press, kNoAccRequest);
+    desk.RunFor(2000);
+    EXPECT_EQ(PressResult(press), c.result);
+    ASSERT_EQ(Answers().size(), 1u);
+    EXPECT_LE(Answers()[0].second - start, 500u);
+    EXPECT_EQ(desk.AccessiblePresses().size() - pressesBefore, c.acted ? 1u : 0u);
+    AccRelease(press);
+    desk.SetHung(program, false);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Providers, WhatTheProviderAnswers,
+    ::testing::Values(
+        PressCase{"RemovedAfterTheFind", PressFault::kRemoved, kNo, AccPress::kGone, false},
+        PressCase{"ItsWindowDestroyed", PressFault::kWindowDestroyed, kYes, AccPress::kGone, false},
+        PressCase{"NoDefaultAction", PressFault::kNoDefaultAction, kGroup, AccPress::kFailed, false},
+        PressCase{"HangsAtThePress", PressFault::kHangsAtThePress, kYes, AccPress::kNotAnswering, false},
+        PressCase{"ItsProgramHangs", PressFault::kProgramHangs, kYes, AccPress::kNotAnswering, false},
+        PressCase{"SlowerThanTheBoundItStillActs", PressFault::kSlowerThanTheBound, kYes, AccPress::kNotAnswering,
+                  true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AccessiblePressTest, ARefusedActionIsToldApart) {
     AccessibleNode root = Button("OK");
