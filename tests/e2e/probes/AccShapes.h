@@ -33,6 +33,9 @@ inline constexpr plat::Rect kWindowRect{300, 250, 660, 490};
 //            dialog inside it (a subtree of role dialog) with a text, OK and
 //            キャンセル as child ids
 //   alert    an alert (role alert) with a text and OK as child ids
+//   large    a main window's page and no dialog: 80 rows, each a grouping of
+//            its own with five texts and an OK button as child ids (562
+//            elements), more than a walk takes in
 inline const Element* Find(std::string_view name) {
     using namespace plat;
     static const Element dialog{kRoleSystemDialog, "確認", 0, {0, 0, 360, 200}, true,
@@ -54,6 +57,17 @@ inline const Element* Find(std::string_view name) {
     static const Element alert{kRoleSystemAlert, "警告", 0, {0, 0, 360, 200}, true,
         {{kRoleSystemStaticText, "ディスクがいっぱいです", 0, {20, 20, 340, 50}, false, {}},
          {kRoleSystemPushButton, "OK", kStateSystemFocusable, {130, 130, 220, 160}, false, {}}}};
+    static const Element large = [] {
+        Element page{kRoleSystemDocument, "ページ", 0, {0, 0, 360, 200}, true, {}};
+        for (int row = 0; row < 80; ++row) {
+            Element line{kRoleSystemGrouping, "行", 0, {0, 0, 360, 20}, true, {}};
+            for (int cell = 0; cell < 5; ++cell) line.children.push_back({kRoleSystemStaticText, "セル", 0, {0, 0, 60, 20}, false, {}});
+            line.children.push_back({kRoleSystemPushButton, "OK", kStateSystemFocusable, {300, 0, 360, 20}, false, {}});
+            page.children.push_back(line);
+        }
+        return Element{kRoleSystemClient, "本体", 0, {0, 0, 360, 200}, true, {page}};
+    }();
+    if (name == "large") return &large;
     if (name == "dialog") return &dialog;
     if (name == "objects") return &objects;
     if (name == "page") return &page;

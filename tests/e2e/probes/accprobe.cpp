@@ -2,7 +2,7 @@
 // through accessibility, as browsers, Electron, Qt, WPF and Office dialogs do:
 // it answers WM_GETOBJECT(OBJID_CLIENT) with an IAccessible of its own.
 //
-//   accprobe --shape dialog|objects|page|alert [--caption C] [--owned]
+//   accprobe --shape dialog|objects|page|alert|large [--caption C] [--owned]
 //            [--hang ask|walk|press] [--hang-ms N] [--refuse-press]
 //     --shape       the tree (AccShapes.h): child ids, objects of their own, a
 //                   grouping between dialog and buttons, a dialog inside a page,
@@ -347,7 +347,7 @@ int wmain(int argc, wchar_t** argv) {
     CommandName() = "accprobe";
     SetUnhandledExceptionFilter(ReportCrash);
     constexpr const char* kUsage =
-        "accprobe --shape dialog|objects|page|alert [--caption C] [--owned] [--hang ask|walk|press] [--hang-ms N] "
+        "accprobe --shape dialog|objects|page|alert|large [--caption C] [--owned] [--hang ask|walk|press] [--hang-ms N] "
         "[--refuse-press]";
     std::vector<std::wstring> args(argv, argv + argc);
     std::wstring caption = L"確認";
