@@ -10,7 +10,7 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Two(int value) {
-    char text[8];
+    char text[12];  // any int, sign and all: the compiler cannot know the offset's range
     std::snprintf(text, sizeof text, "%02d", value);
     return text;
 }
