@@ -13,12 +13,11 @@ import os
 import pathlib
 import platform
 import signal
-import struct
 import subprocess
 import tempfile
 import time
 
-from xscreen import write_png
+from artwork import imagefile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 WINE_RUN = ROOT / "scripts" / "wine-run"
@@ -146,7 +145,7 @@ class Shot:
         header, self._pixels = _split_ppm(ppm)
         self.width, self.height = header
         self.path = png_path
-        write_png(png_path, self.width, self.height, self._pixels)
+        imagefile.write_png(png_path, self.width, self.height, self._pixels, level=6)
 
     def save_crop(self, path, left, top, width, height):
         """Writes the part of the screenshot at (left, top) as a PNG (clipped to the screen)."""
@@ -155,7 +154,7 @@ class Shot:
         stride = self.width * 3
         rows = b"".join(self._pixels[(top + y) * stride + left * 3:(top + y) * stride + (left + width) * 3]
                         for y in range(height))
-        write_png(path, width, height, rows)
+        imagefile.write_png(path, width, height, rows, level=6)
 
     def pixel(self, x, y):
         if not (0 <= x < self.width and 0 <= y < self.height):
@@ -394,64 +393,10 @@ class TrayIcons:
 
 
 class Bitmap:
-    """A BMP file as the artwork generator writes them, read as RGB pixels: 24-bit
-    uncompressed, or 16 colours from a palette, uncompressed or RLE4."""
+    """A picture file (BMP) read as RGB pixels, as the generator wrote it."""
 
     def __init__(self, path):
-        data = pathlib.Path(path).read_bytes()
-        offset, = struct.unpack_from("<I", data, 10)
-        header, self.width, height, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
-        self.height = abs(height)
-        bottom_up = height > 0
-        if bits == 24 and compression == 0:
-            stride = (self.width * 3 + 3) & ~3
-
-            def at(x, row):
-                i = offset + row * stride + x * 3
-                b, g, r = data[i:i + 3]
-                return (r, g, b)
-            rows = [[at(x, row) for x in range(self.width)] for row in range(self.height)]
-        elif bits == 4 and compression in (0, 2):
-            used, = struct.unpack_from("<I", data, 46)
-            palette = [(data[14 + header + 4 * i + 2], data[14 + header + 4 * i + 1], data[14 + header + 4 * i])
-                       for i in range(used or 16)]
-            indices = self._rle4(data, offset) if compression == 2 else self._plain4(data, offset)
-            rows = [[palette[i] for i in row] for row in indices]
-        else:
-            raise ValueError(f"{path}: expected a 24-bit or a 16-colour bitmap")
-        # Stored rows run bottom-up unless the height is negative.
-        self._rows = rows[::-1] if bottom_up else rows
-
-    def _plain4(self, data, offset):
-        stride = (self.width + 7) // 8 * 4
-        return [[data[offset + row * stride + x // 2] >> (0 if x % 2 else 4) & 15 for x in range(self.width)]
-                for row in range(self.height)]
-
-    def _rle4(self, data, at):
-        """Runs of two alternating indices, and escapes: 0 end of line, 1 end of the
-        picture, 2 a move, 3 or more that many packed indices padded to a word."""
-        rows = [[0] * self.width for _ in range(self.height)]
-        x = row = 0
-        while True:
-            count, value = data[at], data[at + 1]
-            at += 2
-            if count:
-                for i in range(count):
-                    rows[row][x] = value >> 4 if i % 2 == 0 else value & 15
-                    x += 1
-            elif value == 0:
-                x, row = 0, row + 1
-            elif value == 1:
-                return rows
-            elif value == 2:
-                x, row = x + data[at], row + data[at + 1]
-                at += 2
-            else:
-                for i in range(value):
-                    byte = data[at + i // 2]
-                    rows[row][x] = byte >> 4 if i % 2 == 0 else byte & 15
-                    x += 1
-                at += (value + 3) // 4 * 2
+        self.width, self.height, self._rows = imagefile.read_bmp(pathlib.Path(path).read_bytes())
 
     def pixel(self, x, y):
         return self._rows[y][x]

@@ -1,15 +1,14 @@
 """The display's scale as the e2e tests see it: the DPI of this harness's prefix, the
-sizes the issue's table gives for it, the pictures drawn for a scale and the icon's image
+sizes the README's table gives for it, the pictures drawn for a scale and the icon's image
 of a size (32-bit, or with a palette and a mask), read from the resource files."""
 
 import os
 import pathlib
-import struct
 
 import driver
+from artwork import imagefile, scales
 
 DPI = int(os.environ.get("VENNIK_WINE_DPI") or 96)
-SCALES = [100, 125, 150, 175, 200, 225, 250, 300]
 
 # The windows' measures at each DPI the e2e tier runs at, from the 96-DPI ones by hand:
 # mascot window, balloon window, the mascot's offsets from the screen's corner, the
@@ -25,9 +24,7 @@ EXPECTED = {
 }
 
 
-def scale_for(dpi):
-    """The drawn scale that serves a DPI: the largest whose DPI is not above it."""
-    return max([s for s in SCALES if 96 * s // 100 <= dpi] or [100])
+scale_for = scales.scale_for_dpi
 
 
 def picture_path(name, scale):
@@ -46,50 +43,14 @@ class Picture(driver.Bitmap):
 
 def icon_image(path, size):
     """The image of exactly size x size in an ICO file, as rows of (r, g, b, alpha), or
-    None when it has none."""
-    data = pathlib.Path(path).read_bytes()
-    _, kind, count = struct.unpack_from("<HHH", data, 0)
-    best = None
-    for i in range(count):
-        w, h, _, _, _, bits, length, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
-        if (w or 256) == size and (h or 256) == size and (best is None or bits > best[0]):
-            best = (bits, offset, length)
-    if best is None:
+    None when it has none; of several, the one of most bits per pixel."""
+    found = [(bits, rows) for w, h, bits, rows in imagefile.read_ico(pathlib.Path(path).read_bytes())
+             if (w, h) == (size, size)]
+    if not found:
         return None
-    _, offset, _ = best
-    if data[offset:offset + 4] == b"\x89PNG":
+    bits, rows = max(found, key=lambda image: image[0])
+    if rows is None:
         raise ValueError("a PNG image: only the 256-pixel one is, and no tray takes it")
-    header, = struct.unpack_from("<I", data, offset)
-    width, _, _, bits = struct.unpack_from("<iiHH", data, offset + 4)
-    colours, = struct.unpack_from("<I", data, offset + 32)
-    at = offset + header
-    palette = []
-    if bits <= 8:
-        n = colours or (1 << bits)
-        palette = [tuple(reversed(data[at + 4 * i:at + 4 * i + 3])) for i in range(n)]
-        at += 4 * n
-    stride = (width * bits + 31) // 32 * 4
-    mask_at = at + stride * size
-    mask_stride = (size + 31) // 32 * 4
-    rows = []
-    for r in range(size - 1, -1, -1):  # bottom-up
-        line = data[at + r * stride:at + (r + 1) * stride]
-        mask = data[mask_at + r * mask_stride:mask_at + (r + 1) * mask_stride]
-        row = []
-        for x in range(size):
-            if bits == 32:
-                b, g, rr, a = line[4 * x:4 * x + 4]
-                row.append((rr, g, b, a))
-                continue
-            if bits == 8:
-                colour = palette[line[x]]
-            elif bits == 4:
-                colour = palette[(line[x // 2] >> (4 if x % 2 == 0 else 0)) & 0xF]
-            else:
-                raise ValueError(f"{path}: {bits} bits per pixel")
-            transparent = (mask[x // 8] >> (7 - x % 8)) & 1
-            row.append((*colour, 0 if transparent else 255))
-        rows.append(row)
     return rows
 
 

@@ -1,14 +1,13 @@
-"""The Xvfb display read straight from the X server, and PNG files written without any
-library: what the e2e tests, the run command's demo and the bench share.
+"""The Xvfb display read straight from the X server: what the e2e tests, the run
+command's demo and the bench share.
 
 A grab of a few hundred pixels takes a millisecond or two, where a screenshot through a
 Windows probe takes some 400 ms: fast enough to time what Vennik shows."""
 
 import ctypes
 import ctypes.util
-import pathlib
-import struct
-import zlib
+
+from artwork import imagefile
 
 
 class _XImage(ctypes.Structure):
@@ -122,17 +121,5 @@ class Frame:
         return bytes(rgb)
 
     def save_png(self, path):
-        write_png(path, self.width, self.height, self.rgb())
+        imagefile.write_png(path, self.width, self.height, self.rgb(), level=6)
 
-
-def write_png(path, width, height, rgb):
-    """Writes packed 8-bit RGB rows as a PNG file."""
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
-    stride = width * 3
-    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
-    path = pathlib.Path(path)
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(b"\x89PNG\r\n\x1a\n" +
-                     chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)) +
-                     chunk(b"IDAT", zlib.compress(raw, 6)) + chunk(b"IEND", b""))

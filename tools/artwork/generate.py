@@ -90,7 +90,7 @@ def main():
             canvas = module.draw(scale)
             assert canvas.colours() <= set(module.PALETTE), f'{name} {scale}: a colour off the palette'
             data = imagefile.bmp4_smallest(canvas.width, canvas.height, canvas.rows, module.PALETTE)
-            assert imagefile.decode_bmp4(data)[2] == canvas.rows
+            assert imagefile.read_bmp(data)[2] == canvas.rows
             write(picture_path(out_dir, name, scale), data)
             total += len(data)
             note = ''
@@ -101,7 +101,7 @@ def main():
             print(f'{scale} % {name}: {canvas.width}x{canvas.height}, {len(data)} bytes{note}')
             if preview:
                 write(os.path.join(preview, f'{name}-{scale}.png'),
-                      imagefile.png_rgb(canvas.width, canvas.height, canvas.rows))
+                      imagefile.png(canvas.width, canvas.height, imagefile.packed(canvas.rows)))
     print(f'pictures: {total} bytes')
 
     for file_name, draw in (('Vennik.ico', icon.draw), ('VennikPaused.ico', icon.draw_paused)):
@@ -112,8 +112,8 @@ def main():
             if preview:
                 stem = file_name[:-4]
                 write(os.path.join(preview, f'{stem}-{size}.png'),
-                      imagefile.png_rgb(size, size, [[(200, 200, 200) if c == mascot.BACKGROUND else c
-                                                      for c in row] for row in canvas.rows]))
+                      imagefile.png(size, size, imagefile.packed(
+                          [[(200, 200, 200) if c == mascot.BACKGROUND else c for c in row] for row in canvas.rows])))
         data = imagefile.ico32(images)
         write(os.path.join(out_dir, file_name), data)
         print(f'{file_name}: {len(data)} bytes')

@@ -1,6 +1,11 @@
-"""Writers for the file formats the program embeds: BMP (24-bit, and 16 colours plain
-or RLE4) and ICO (32-bit images with alpha, the largest as PNG)."""
+"""The image files of the project, written and read in one place: BMP (24-bit, and 16
+colours plain or RLE4) and ICO (32-bit images with alpha, the largest as PNG), which the
+program embeds; PNG, for people to look at (previews, screenshots, the docs' pictures).
 
+The readers serve the generator's check of what it wrote, the e2e tier (the pictures and
+icons as they should show on the screen) and the docs' tools."""
+
+import pathlib
 import struct
 import zlib
 
@@ -127,55 +132,36 @@ def bmp4_smallest(width, height, rows, palette):
     return packed if len(packed) < len(plain) else plain
 
 
-def decode_bmp4(data):
-    """Reads back what bmp4 writes (a check for the writer): (width, height, rows)."""
-    offset, = struct.unpack_from('<I', data, 10)
-    _, width, height, _, bits, compression, _, _, _, used, _ = struct.unpack_from('<IiiHHIIiiII', data, 14)
-    assert bits == 4
-    palette = [(data[54 + 4 * i + 2], data[54 + 4 * i + 1], data[54 + 4 * i]) for i in range(used or 16)]
-    grid = [[0] * width for _ in range(height)]
-    if compression == 0:
-        stride = (width + 7) // 8 * 4
-        for r in range(height):
-            line = data[offset + r * stride:]
-            for x in range(width):
-                grid[height - 1 - r][x] = line[x // 2] >> (0 if x % 2 else 4) & 15
-    else:
-        assert compression == 2
-        at, x, r = offset, 0, 0
-        while True:
-            count, value = data[at], data[at + 1]
-            at += 2
-            if count:
-                for i in range(count):
-                    grid[height - 1 - r][x] = value >> 4 if i % 2 == 0 else value & 15
-                    x += 1
-            elif value == 0:
-                x, r = 0, r + 1
-            elif value == 1:
-                break
-            else:
-                for i in range(value):
-                    byte = data[at + i // 2]
-                    grid[height - 1 - r][x] = byte >> 4 if i % 2 == 0 else byte & 15
-                    x += 1
-                at += ((value + 1) // 2 + 1) // 2 * 2
-    return width, height, [[palette[i] for i in row] for row in grid]
+def _png(width, height, pixels, alpha, level):
+    channels = 4 if alpha else 3
+    stride = width * channels
+    if len(pixels) != stride * height:
+        raise ValueError(f"{len(pixels)} bytes for {width}x{height} pixels of {channels} samples")
+    raw = b"".join(b"\0" + pixels[y * stride:(y + 1) * stride] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(raw, level)) + chunk(b"IEND", b""))
 
 
-def _png_rgba(width, height, pixels):
-    """pixels[y][x] = (r, g, b, a), top row first: a PNG of 8-bit RGBA, rows unfiltered."""
-    raw = bytearray()
-    for row in pixels:
-        raw.append(0)
-        for p in row:
-            raw += bytes(p)
+def packed(rows):
+    """rows[y][x] = a pixel's samples, (r, g, b) or (r, g, b, a): the packed bytes png takes."""
+    return b"".join(bytes(v for pixel in row for v in pixel) for row in rows)
 
-    def chunk(kind, data):
-        return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
-    header = struct.pack('>IIBBBBB', width, height, 8, 6, 0, 0, 0)
-    return (b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header)
-            + chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + chunk(b'IEND', b''))
+
+def png(width, height, pixels, alpha=False, level=9):
+    """A PNG of 8-bit samples from packed rows, top row first: RGB, or RGBA with alpha,
+    rows unfiltered. level is zlib's: 9 the smallest, 6 for screenshots (much faster)."""
+    return _png(width, height, bytes(pixels), alpha, level)
+
+
+def write_png(path, width, height, pixels, alpha=False, level=9):
+    """png() into a file, its folder made when missing."""
+    path = pathlib.Path(path)
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(png(width, height, pixels, alpha, level))
 
 
 def _dib32(size, pixels):
@@ -198,7 +184,7 @@ def _dib32(size, pixels):
 def ico32(images):
     """An icon file of several sizes: images = [(size, pixels)], pixels[y][x] = (r, g, b, a)
     top row first. Sizes up to 255 are 32-bit DIBs with their mask, 256 is a PNG."""
-    blobs = [_png_rgba(size, size, pixels) if size >= 256 else _dib32(size, pixels)
+    blobs = [png(size, size, packed(pixels), alpha=True) if size >= 256 else _dib32(size, pixels)
              for size, pixels in images]
     offset = 6 + 16 * len(images)
     directory = bytearray(struct.pack('<HHH', 0, 1, len(images)))
@@ -209,6 +195,114 @@ def ico32(images):
     return bytes(directory) + b''.join(blobs)
 
 
-def png_rgb(width, height, rows):
-    """rows[y][x] = (r, g, b): an opaque PNG, for looking at the pictures."""
-    return _png_rgba(width, height, [[c + (255,) for c in row] for row in rows])
+# --- reading ---------------------------------------------------------------------
+
+
+def read_bmp(data):
+    """A BMP file's pixels: (width, height, rows), rows[y][x] = (r, g, b), top row first.
+    Reads 24-bit uncompressed files and 16 colours from a palette, uncompressed or RLE4:
+    what the generator writes and the program ships. Rows are stored bottom-up unless the
+    height is negative."""
+    offset, = struct.unpack_from("<I", data, 10)
+    header, width, height, _, bits, compression = struct.unpack_from("<IiiHHI", data, 14)
+    rows = abs(height)
+    if bits == 24 and compression == 0:
+        stride = (width * 3 + 3) & ~3
+
+        def rgb(x, r):
+            b, g, red = data[offset + r * stride + 3 * x:offset + r * stride + 3 * x + 3]
+            return (red, g, b)
+        stored = [[rgb(x, r) for x in range(width)] for r in range(rows)]
+    elif bits == 4 and compression in (0, 2):
+        used, = struct.unpack_from("<I", data, 46)
+        at = 14 + header
+        palette = [(data[at + 4 * i + 2], data[at + 4 * i + 1], data[at + 4 * i]) for i in range(used or 16)]
+        indices = (_rle4(data, offset, width, rows) if compression == 2
+                   else _plain4(data, offset, width, rows))
+        stored = [[palette[i] for i in row] for row in indices]
+    else:
+        raise ValueError(f"expected a 24-bit or a 16-colour bitmap, not {bits} bits with compression {compression}")
+    return width, rows, stored[::-1] if height > 0 else stored
+
+
+def _plain4(data, offset, width, rows):
+    stride = (width + 7) // 8 * 4
+    return [[data[offset + r * stride + x // 2] >> (0 if x % 2 else 4) & 15 for x in range(width)]
+            for r in range(rows)]
+
+
+def _rle4(data, at, width, rows):
+    """Indices of RLE4 data in stored order: pairs of (count, two alternating indices),
+    and escapes (0, n): n = 0 ends the line, 1 the picture, 2 moves right and on by the
+    next two bytes, 3 or more that many packed indices padded to a word. Pixels the data
+    skips keep the palette's first colour, as the program's own reader has them."""
+    grid = [[0] * width for _ in range(rows)]
+    x = r = 0
+    while True:
+        count, value = data[at], data[at + 1]
+        at += 2
+        if count:
+            for i in range(count):
+                grid[r][x] = value >> 4 if i % 2 == 0 else value & 15
+                x += 1
+        elif value == 0:
+            x, r = 0, r + 1
+        elif value == 1:
+            return grid
+        elif value == 2:
+            x, r = x + data[at], r + data[at + 1]
+            at += 2
+        else:
+            for i in range(value):
+                byte = data[at + i // 2]
+                grid[r][x] = byte >> 4 if i % 2 == 0 else byte & 15
+                x += 1
+            at += (value + 3) // 4 * 2
+
+
+def read_ico(data):
+    """The images of an ICO file in its directory's order: [(width, height, bits, rows)],
+    rows[y][x] = (r, g, b, alpha) top row first; rows is None for a PNG-compressed image
+    (the 256-pixel one). A 32-bit image carries its alpha; one with a palette (4 or 8
+    bits) is opaque where its AND mask is clear and transparent where it is set."""
+    _, _, count = struct.unpack_from("<HHH", data, 0)
+    found = []
+    for i in range(count):
+        w, h, _, _, _, bits, _, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        if data[offset:offset + 4] == b"\x89PNG":
+            found.append((w or 256, h or 256, bits, None))
+            continue
+        found.append(_dib_image(data, offset))
+    return found
+
+
+def _dib_image(data, offset):
+    header, width, doubled, _, bits = struct.unpack_from("<IiiHH", data, offset)
+    colours, = struct.unpack_from("<I", data, offset + 32)
+    height = doubled // 2  # the colour rows, then the mask's
+    at = offset + header
+    palette = []
+    if bits in (4, 8):
+        n = colours or (1 << bits)
+        palette = [(data[at + 4 * i + 2], data[at + 4 * i + 1], data[at + 4 * i]) for i in range(n)]
+        at += 4 * n
+    elif bits != 32:
+        raise ValueError(f"an icon image of {bits} bits per pixel")
+    stride = (width * bits + 31) // 32 * 4
+    mask_at = at + stride * height
+    mask_stride = (width + 31) // 32 * 4
+    rows = []
+    for r in range(height - 1, -1, -1):  # stored bottom-up
+        line = data[at + r * stride:at + (r + 1) * stride]
+        mask = data[mask_at + r * mask_stride:mask_at + (r + 1) * mask_stride]
+        row = []
+        for x in range(width):
+            if bits == 32:
+                b, g, red, a = line[4 * x:4 * x + 4]
+                row.append((red, g, b, a))
+                continue
+            index = line[x] if bits == 8 else line[x // 2] >> (4 if x % 2 == 0 else 0) & 15
+            transparent = mask[x // 8] >> (7 - x % 8) & 1
+            row.append((*palette[index], 0 if transparent else 255))
+        rows.append(row)
+    return width, height, bits, rows
