@@ -25,8 +25,6 @@ import vennik  # noqa: E402
 import xscreen  # noqa: E402
 from driver import wait_for  # noqa: E402
 
-MENU_CAPTIONS = 3
-ABOUT_ITEM = 1
 WM_APP = 0x8000  # the poller answers it with its ticks so far
 POLLER_CAPTION = "idle poller"
 TRAY_POLLER_CAPTION = "tray poller"
@@ -407,17 +405,15 @@ def measure_assents(desk, v, count, idle_ns_per_s, observer_exe):
 
 
 def measure_abouts(desk, v, tray, slot, count, idle_ns_per_s):
+    """The CPU of the about command from the tray menu, as a user gives it: a right click
+    on the icon, the item picked with the e2e tier's picker, the picture shown 2 s."""
     pid = v.app._proc.pid
     totals, menus = [], []
     for _ in range(count):
         c0, t0 = cpu_ns(pid), time.monotonic()
-        desk.xdotool("mousemove", *tray.centre(slot), "click", "3")
-        menu = wait_for("the tray menu", lambda: next((w for w in desk.windows(image=v.app.image)
-                                                        if w["class"] == "#32768" and w["visible"]), None), timeout=10)
+        menu = v.right_click_icon(tray.centre(slot), timeout=10)
         c1, t1 = cpu_ns(pid), time.monotonic()
-        left, top, right, bottom = menu["rect"]
-        item = (bottom - top - 6) // MENU_CAPTIONS
-        desk.xdotool("mousemove", (left + right) // 2, top + 3 + item * ABOUT_ITEM + item // 2, "click", "1")
+        v.pick(menu, "About Vennik")
         wait_for("the about picture", lambda: v.balloon()["visible"], timeout=5, interval=0.05)
         wait_for("the balloon to leave", lambda: mascot_hidden(v), timeout=10, interval=0.05)
         t2 = time.monotonic()
