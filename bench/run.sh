@@ -9,7 +9,8 @@
 #
 # Trees: $VENNIK_BENCH_NATIVE (default build/bench-native) and $VENNIK_BENCH_W64
 # (default build/bench-w64, holding i686/ and x86_64/). Displays from
-# $VENNIK_DISPLAY_FIRST (default 140). Takes about thirteen minutes, four of them idle.
+# $VENNIK_DISPLAY_FIRST (default 140). Build parallelism: $VENNIK_JOBS (default nproc), as
+# for scripts/test.sh. Takes about thirteen minutes, four of them idle.
 # --idle-only: instead of the table, only its idle lines (about six minutes).
 # --timeline N: instead of the table, follows N dialogs and says where the press delay goes.
 set -euo pipefail
@@ -19,7 +20,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
 native=${VENNIK_BENCH_NATIVE:-$VENNIK_BUILD/bench-native}
 w64=${VENNIK_BENCH_W64:-$VENNIK_BUILD/bench-w64}
 export VENNIK_DISPLAY_FIRST=${VENNIK_DISPLAY_FIRST:-140}
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${VENNIK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 vennik_ensure_deps "${VENNIK_TEST_PACKAGES[@]}"
 
