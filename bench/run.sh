@@ -17,19 +17,19 @@ set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../scripts/lib/wine.sh"
 
-native=${VENNIK_BENCH_NATIVE:-$VENNIK_BUILD/bench-native}
-w64=${VENNIK_BENCH_W64:-$VENNIK_BUILD/bench-w64}
+native=$VENNIK_BENCH_NATIVE
+w64=$VENNIK_BENCH_W64
 export VENNIK_DISPLAY_FIRST=${VENNIK_DISPLAY_FIRST:-140}
 jobs=${VENNIK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 vennik_ensure_deps "${VENNIK_TEST_PACKAGES[@]}"
 
-tree() { # tree DIR cmake-options...: configure once, then refresh
-  local dir=$1; shift
-  local generator=()
-  [[ -f $dir/CMakeCache.txt ]] || generator=(-G "Unix Makefiles")
+# The trees as scripts/lib/common.sh configures them, for the test command too, which
+# builds them: what breaks here shows there first.
+tree() { # tree DIR CONFIGURE: configure once, then refresh
+  local dir=$1 configure=$2
   mkdir -p "$dir"
-  cmake -S "$VENNIK_ROOT" -B "$dir" "${generator[@]}" "$@" >"$dir/bench-configure.log" 2>&1 ||
+  "$configure" >"$dir/bench-configure.log" 2>&1 ||
     { cat "$dir/bench-configure.log" >&2; vennik_die "configuring $dir failed"; }
 }
 build() { # build DIR targets...
@@ -44,16 +44,15 @@ whole=1
 for arg in "$@"; do [[ $arg == --idle-only || $arg == --startup-only || $arg == --timeline* ]] && whole=0; done
 
 vennik_say "building (logs: bench-build.log in each tree)"
-tree "$w64/x86_64" -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake"
-build "$w64/x86_64" Vennik idle_poller tray_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper
+tree "$w64/x86_64" vennik_configure_bench_x86_64
+build "$w64/x86_64" "${VENNIK_BENCH_X86_64_TARGETS[@]}"
 x64=$w64/x86_64
 native_args=()
 if ((whole)); then
-  tree "$native" -DCMAKE_BUILD_TYPE=Release -DVENNIK_SANITIZE=OFF -DBUILD_TESTING=OFF
-  build "$native" bench_native
-  tree "$w64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake"
-  build "$w64/i686" Vennik
+  tree "$native" vennik_configure_bench_native
+  build "$native" "${VENNIK_BENCH_NATIVE_TARGETS[@]}"
+  tree "$w64/i686" vennik_configure_bench_i686
+  build "$w64/i686" "${VENNIK_BENCH_I686_TARGETS[@]}"
 
   vennik_say "native: watcher tick and region builds on the simulated desktop"
   "$native/bench/bench_native" --benchmark_min_time=0.5 --benchmark_out="$native/bench.json" \

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing (as root), builds the three trees (native with
 # ASan+UBSan, i686 and x86_64 Windows) and runs the three tiers: unit and contract natively,
-# contract and e2e under Wine. Every tree is built and every tier runs even when an earlier
-# one failed; the exit code is non-zero when anything failed.
+# contract and e2e under Wine. It also builds, without running them, what bench/run.sh
+# needs of its own three trees (native Release without sanitizers, i686 and x86_64), so
+# that a change that breaks the bench shows here. Every tree is built and every tier runs
+# even when an earlier one failed; the exit code is non-zero when anything failed.
 #
 # Environment: VENNIK_JOBS (build parallelism, default nproc), VENNIK_BUILD_DIR (where the
 # trees go, default build/).
@@ -38,11 +40,12 @@ step() { # step TREE WHAT command...: runs a step, logs it, records a failure
   return 1
 }
 
-build_tree() {
-  local tree=$1 configure=$2
+build_tree() { # build_tree TREE CONFIGURE [DIR TARGET...]: all of build/TREE, or those targets of DIR
+  local tree=$1 configure=$2 dir=${3:-$BUILD/$1}
+  local targets=("${@:4}")
   step "$tree" configure "$configure" || return 1
   # -k: build every target that can be built, so that one broken area hides nothing else.
-  step "$tree" build cmake --build "$BUILD/$tree" -j "$JOBS" -- -k
+  step "$tree" build cmake --build "$dir" -j "$JOBS" ${targets[@]+--target "${targets[@]}"} -- -k
 }
 
 run_tier() { # run_tier TREE LABELS CTEST-ARGS...
@@ -66,6 +69,10 @@ run_tier() { # run_tier TREE LABELS CTEST-ARGS...
 build_tree native vennik_configure_native
 build_tree i686 vennik_configure_i686
 build_tree x86_64 vennik_configure_x86_64
+# The bench's trees: built, not run (bench/run.sh runs them).
+build_tree bench-native vennik_configure_bench_native "$VENNIK_BENCH_NATIVE" "${VENNIK_BENCH_NATIVE_TARGETS[@]}"
+build_tree bench-i686 vennik_configure_bench_i686 "$VENNIK_BENCH_W64/i686" "${VENNIK_BENCH_I686_TARGETS[@]}"
+build_tree bench-x86_64 vennik_configure_bench_x86_64 "$VENNIK_BENCH_W64/x86_64" "${VENNIK_BENCH_X86_64_TARGETS[@]}"
 
 run_tier native 'unit|contract|soak' -j "$JOBS"
 # The release zips: built (the package target) and checked, in both Windows trees.
@@ -79,8 +86,8 @@ done
 run_tier x86_64 'package|contract|e2e' -j 1
 
 printf '\n==================== summary (%d s) ====================\n' $((SECONDS - t_start))
-for tree in native i686 x86_64; do
-  printf '%-7s %s\n' "$tree" "${RESULT[$tree]:-not run}"
+for tree in native i686 x86_64 bench-native bench-i686 bench-x86_64; do
+  printf '%-12s %s\n' "$tree" "${RESULT[$tree]:-not run}"
 done
 echo "tests: $total_passed passed, $total_failed failed"
 if ((failed)); then

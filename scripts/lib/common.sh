@@ -73,7 +73,12 @@ vennik_ensure_deps() {
 # Configures (or refreshes) one tree under build/. $1 tree name, rest: cmake options.
 vennik_configure() {
   local tree=$1; shift
-  local dir=$VENNIK_BUILD/$tree
+  vennik_configure_dir "$VENNIK_BUILD/$tree" "$@"
+}
+
+# Configures (or refreshes) the tree in directory $1; rest: cmake options.
+vennik_configure_dir() {
+  local dir=$1; shift
   local generator=()
   [[ -f $dir/CMakeCache.txt ]] || generator=(-G "Unix Makefiles")
   # Three trees share most sources and every checkout compiles the same files: ccache
@@ -94,4 +99,32 @@ vennik_configure_i686() {
 vennik_configure_x86_64() {
   vennik_configure x86_64 -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake" "$@"
+}
+
+# The bench's trees: bench/run.sh builds and runs them, and the test command builds them
+# (without running them), so that a change that breaks the bench shows there.
+# $VENNIK_BENCH_NATIVE and $VENNIK_BENCH_W64 move them.
+VENNIK_BENCH_NATIVE=${VENNIK_BENCH_NATIVE:-$VENNIK_BUILD/bench-native}
+VENNIK_BENCH_W64=${VENNIK_BENCH_W64:-$VENNIK_BUILD/bench-w64}
+# What the bench needs of each tree.
+# shellcheck disable=SC2034 # used by the scripts that source this file
+VENNIK_BENCH_NATIVE_TARGETS=(bench_native)
+# shellcheck disable=SC2034
+VENNIK_BENCH_X86_64_TARGETS=(Vennik idle_poller tray_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper)
+# shellcheck disable=SC2034
+VENNIK_BENCH_I686_TARGETS=(Vennik)
+
+# The native one is a Release build without sanitizers: the figures are the code's own.
+vennik_configure_bench_native() {
+  vennik_configure_dir "$VENNIK_BENCH_NATIVE" -DCMAKE_BUILD_TYPE=Release -DVENNIK_SANITIZE=OFF \
+    -DBUILD_TESTING=OFF "$@"
+}
+vennik_configure_bench_x86_64() {
+  vennik_configure_dir "$VENNIK_BENCH_W64/x86_64" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-x86_64.cmake" "$@"
+}
+# Built for the size of its exe only.
+vennik_configure_bench_i686() {
+  vennik_configure_dir "$VENNIK_BENCH_W64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake" "$@"
 }
