@@ -1,14 +1,16 @@
 # The release: Vennik-<version>-win32.zip (the i686 tree) or -win64.zip (the
 # x86_64 tree), made by `cmake --build <tree> --target package`. It holds the
-# stripped Vennik.exe, ReadMe.txt and Vennik.ini.sample, all at the top. The
-# version comes from project(VERSION) alone: the file names, ReadMe.txt and
-# the version resource (resources/windows) all take it from there.
+# stripped Vennik.exe, ReadMe.txt, its Japanese version お読みください.txt and
+# Vennik.ini.sample, all at the top. The version comes from project(VERSION)
+# alone: the file names, both read-mes and the version resource
+# (resources/windows) all take it from there.
 
-# Windows users read these in Notepad: CRLF line ends. Both start with a
+# Windows users read these in Notepad: CRLF line ends. All start with a
 # byte-order mark (in the templates themselves) so that every Notepad reads
 # their Japanese as UTF-8.
 set(_release ${PROJECT_SOURCE_DIR}/resources/release)
 configure_file(${_release}/ReadMe.txt.in ${PROJECT_BINARY_DIR}/release/ReadMe.txt @ONLY NEWLINE_STYLE CRLF)
+configure_file(${_release}/ReadMe.ja.txt.in ${PROJECT_BINARY_DIR}/release/お読みください.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${_release}/Vennik.ini.sample ${PROJECT_BINARY_DIR}/release/Vennik.ini.sample COPYONLY)
 # COPYONLY keeps the bytes; the line ends are made here.
 file(READ ${PROJECT_BINARY_DIR}/release/Vennik.ini.sample _sample)
@@ -18,7 +20,8 @@ file(WRITE ${PROJECT_BINARY_DIR}/release/Vennik.ini.sample "${_sample}")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_release}/Vennik.ini.sample)
 
 install(TARGETS Vennik RUNTIME DESTINATION .)
-install(FILES ${PROJECT_BINARY_DIR}/release/ReadMe.txt ${PROJECT_BINARY_DIR}/release/Vennik.ini.sample
+install(FILES ${PROJECT_BINARY_DIR}/release/ReadMe.txt ${PROJECT_BINARY_DIR}/release/お読みください.txt
+              ${PROJECT_BINARY_DIR}/release/Vennik.ini.sample
         DESTINATION .)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)

@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
-"""Checks the release zip: exactly Vennik.exe, ReadMe.txt and Vennik.ini.sample at
-its top; the exe stripped of symbols and debug sections, built for the tree's
-machine, with the project's version in its version resource; both texts with
-CRLF line ends and a UTF-8 byte-order mark. Prints what it found; exit 1 on a
-fault."""
+"""Checks the release zip: exactly Vennik.exe, ReadMe.txt, its Japanese version
+お読みください.txt and Vennik.ini.sample at its top, a name beyond ASCII marked as
+UTF-8; the exe stripped of symbols and debug sections, built for the tree's
+machine, with the project's version in its version resource; the texts valid
+UTF-8 with CRLF line ends and a byte-order mark (so that Notepad reads them as
+UTF-8). Prints what it found; exit 1 on a fault."""
 import argparse
 import struct
 import sys
 import zipfile
 
-EXPECTED = {"Vennik.exe", "ReadMe.txt", "Vennik.ini.sample"}
+README_JA = "お読みください.txt"
+EXPECTED = {"Vennik.exe", "ReadMe.txt", README_JA, "Vennik.ini.sample"}
+UTF8_NAME = 0x800  # general-purpose flag bit 11: the entry's name is UTF-8
 MACHINES = {"4": 0x014C, "8": 0x8664}  # pointer size -> IMAGE_FILE_MACHINE_I386 / AMD64
 
 faults = []
@@ -77,11 +80,16 @@ def main():
     with zipfile.ZipFile(args.zip) as z:
         names = set(z.namelist())
         print(f"{args.zip}: {sorted(names)}")
+        # Without the flag, an unzipper reads the name's bytes in its own code page.
+        for info in z.infolist():
+            if not info.filename.isascii() and not info.flag_bits & UTF8_NAME:
+                fault(f"{info.filename!r} is stored without the UTF-8 name flag")
         if names != EXPECTED:
             fault(f"the zip holds {sorted(names)}, not {sorted(EXPECTED)}")
             return 1
         exe = z.read("Vennik.exe")
         readme = z.read("ReadMe.txt")
+        readme_ja = z.read(README_JA)
         sample = z.read("Vennik.ini.sample")
 
     facts = pe_facts(exe)
@@ -112,6 +120,8 @@ def main():
         fault("the version resource's strings do not carry the version")
 
     check_text("ReadMe.txt", readme, [args.version, "Vennik の終了", "%APPDATA%\\Vennik\\Vennik.ini"])
+    check_text(README_JA, readme_ja, [args.version, "Vennik の終了", "%APPDATA%\\Vennik\\Vennik.ini",
+                                      "設定ファイルを開く", "インストール不要"])
     check_text("Vennik.ini.sample", sample, ["[Watch]", "Words = OK, YES, はい", "ButtonClasses = TButton, Button"])
 
     print("package: " + ("FAILED" if faults else "ok"))
