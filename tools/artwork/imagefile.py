@@ -132,7 +132,15 @@ def bmp4_smallest(width, height, rows, palette):
     return packed if len(packed) < len(plain) else plain
 
 
-def _png(width, height, pixels, alpha, level):
+def packed(rows):
+    """rows[y][x] = a pixel's samples, (r, g, b) or (r, g, b, a): the packed bytes png takes."""
+    return b"".join(bytes(v for pixel in row for v in pixel) for row in rows)
+
+
+def png(width, height, pixels, alpha=False, level=9):
+    """A PNG of 8-bit samples from packed rows, top row first: RGB, or RGBA with alpha,
+    rows unfiltered. level is zlib's: 9 the smallest, 6 for screenshots (much faster)."""
+    pixels = bytes(pixels)
     channels = 4 if alpha else 3
     stride = width * channels
     if len(pixels) != stride * height:
@@ -144,17 +152,6 @@ def _png(width, height, pixels, alpha, level):
     header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
             + chunk(b"IDAT", zlib.compress(raw, level)) + chunk(b"IEND", b""))
-
-
-def packed(rows):
-    """rows[y][x] = a pixel's samples, (r, g, b) or (r, g, b, a): the packed bytes png takes."""
-    return b"".join(bytes(v for pixel in row for v in pixel) for row in rows)
-
-
-def png(width, height, pixels, alpha=False, level=9):
-    """A PNG of 8-bit samples from packed rows, top row first: RGB, or RGBA with alpha,
-    rows unfiltered. level is zlib's: 9 the smallest, 6 for screenshots (much faster)."""
-    return _png(width, height, bytes(pixels), alpha, level)
 
 
 def write_png(path, width, height, pixels, alpha=False, level=9):
