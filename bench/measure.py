@@ -424,6 +424,61 @@ def measure_abouts(desk, v, tray, slot, count, idle_ns_per_s):
     return totals, menus
 
 
+def measure_accessible_searches(desk, accprobe_exe, count, idle_ns_per_s):
+    """The CPU of one search through a window's accessible tree, for two shapes of our
+    accprobe: a two-button dialog that draws its buttons itself (an owned pop-up, a
+    grouping between it and its buttons), and a main window's page of 562 elements with no
+    dialog, which runs into the walk's limits. The words are ones neither tree holds, so
+    each search ends without a press: what is measured is the asking and the walk alone
+    (the worker threads and the wait on them are Vennik's process too). Vennik has the
+    setting on for this and only this; the settings file goes afterwards."""
+    settings = vennik.appdata_folder(desk) / "Vennik" / "Vennik.ini"
+    settings.parent.mkdir(parents=True, exist_ok=True)
+    settings.write_bytes("[Watch]\r\nAccessible = yes\r\nWords = 続行\r\n".encode("utf-8"))
+    costs = {"objects": [], "large": []}
+    failures = []
+    v = vennik.Vennik(desk, "bench-accessible")
+    try:
+        pid = v.app._proc.pid
+        for i in range(count):
+            for shape, extra in (("objects", ["--owned"]), ("large", [])):
+                c0, t0 = cpu_ns(pid), time.monotonic()
+                probe = desk.start(accprobe_exe, "--shape", shape, *extra, "--caption", f"bench acc {i}",
+                                   name=f"bench-acc-{shape}-{i}")
+                try:
+                    shown = probe.wait_event("shown", timeout=20)
+                    desk.bring_to_front(probe, shown, f"the probe {shape}")
+                    probe.wait_event("asked", timeout=10)
+                    # The walk's limits end it within 1.5 s of the ask.
+                    time.sleep(2.0)
+                    if probe.event("pressed"):
+                        failures.append(f"accessible {shape} {i}: pressed, though no word names its buttons")
+                    costs[shape].append(cpu_ns(pid) - c0 - idle_ns_per_s * (time.monotonic() - t0))
+                except AssertionError as failure:
+                    failures.append(f"accessible {shape} {i}: {failure}")
+                finally:
+                    probe.stop()
+                time.sleep(0.3)
+    finally:
+        v.stop()
+        settings.unlink(missing_ok=True)
+    return costs, failures
+
+
+def accessible_rows(costs):
+    def row(shape):
+        c = costs[shape]
+        if not c:
+            return "not measured"
+        return f"{ms(statistics.median(c)):.1f} / {ms(max(c)):.1f} ms ({len(c)} searches, idle share taken off)"
+    return [
+        ("CPU of one search through an accessible tree, a two-button dialog that draws its buttons (median / worst)",
+         row("objects")),
+        ("CPU of one search through an accessible tree, a page of 562 elements and no dialog (median / worst)",
+         row("large")),
+    ]
+
+
 def raw_ms():
     """The clock Wine's GetTickCount reads (CLOCK_MONOTONIC_RAW), in milliseconds."""
     return time.clock_gettime(time.CLOCK_MONOTONIC_RAW) * 1000
@@ -550,6 +605,8 @@ def main():
     ap.add_argument("--native", help="the native benchmark's JSON output, joined to the table")
     ap.add_argument("--table")
     ap.add_argument("--observer", required=True, help="observer.exe")
+    ap.add_argument("--accprobe", required=True, help="accprobe.exe")
+    ap.add_argument("--accessible-searches", type=int, default=5)
     ap.add_argument("--timeline", type=int, metavar="N",
                     help="only follow N dialogs on the screen and say where the press delay goes")
     args = ap.parse_args()
@@ -593,6 +650,9 @@ def main():
         hwm_after = status_kb(v.app._proc.pid, "VmHWM")
     finally:
         v.stop()
+    say(f"searches through accessible trees, {args.accessible_searches} of each shape")
+    acc_costs, acc_failures = measure_accessible_searches(desk, args.accprobe, args.accessible_searches, idle_rate)
+    failures += acc_failures
 
     rows = idle_rows(windows) + [
         ("CPU of one assent (median / worst)",
@@ -604,7 +664,7 @@ def main():
          f"{statistics.median(delays):.0f} / {max(delays)} ms ({len(delays)} message boxes; best {min(delays)} ms)"),
         ("the same as the box's own hook sees it: activation to MessageBoxA's return (median / worst)",
          f"{statistics.median(hooked):.0f} / {max(hooked)} ms"),
-    ] + startup_rows(icon, ready, tray_icon) + [
+    ] + accessible_rows(acc_costs) + startup_rows(icon, ready, tray_icon) + [
         ("peak memory (VmHWM) after start-up and idle, Vennik.exe", kib(hwm["vennik"])),
         ("peak memory (VmHWM), poller", kib(hwm["poller"])),
         ("peak memory, ratio", f"{hwm['vennik'] / hwm['poller']:.2f} x"),

@@ -73,6 +73,7 @@ export VENNIK_WINE_BUILD=$x64 \
   VENNIK_E2E_OUT=$x64/bench-out
 python3 -B "$VENNIK_ROOT/bench/measure.py" --poller "$x64/bench/idle_poller.exe" --tray-poller "$x64/bench/tray_poller.exe" \
   --i686 "$w64/i686/app/Vennik.exe" --observer "$x64/bench/observer.exe" \
+  --accprobe "$x64/tests/e2e/accprobe.exe" \
   "${native_args[@]}" --table "$x64/bench-table.md" "$@"
 echo
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), " \

@@ -110,7 +110,7 @@ VENNIK_BENCH_W64=${VENNIK_BENCH_W64:-$VENNIK_BUILD/bench-w64}
 # shellcheck disable=SC2034 # used by the scripts that source this file
 VENNIK_BENCH_NATIVE_TARGETS=(bench_native)
 # shellcheck disable=SC2034
-VENNIK_BENCH_X86_64_TARGETS=(Vennik idle_poller tray_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper)
+VENNIK_BENCH_X86_64_TARGETS=(Vennik idle_poller tray_poller bench_observer e2e_winprobe e2e_dialogs e2e_keeper e2e_accprobe)
 # shellcheck disable=SC2034
 VENNIK_BENCH_I686_TARGETS=(Vennik)
 
