@@ -287,7 +287,9 @@ class Desktop:
                 return
             window = next((w for w in self.probe("windows") if w["hwnd"] == hwnd), None)
             if window is None:
-                if program.event("front"):
+                # Answered already: it was in front, though its report of that did not
+                # come before Vennik's press closed it.
+                if program.event("front") or program.event("click") or program.event("pressed"):
                     return
                 raise AssertionError(f"{what} is gone before it came to the front")
             left, top, right, _ = window["rect"]
