@@ -59,8 +59,12 @@ std::string RunCommandProgram(std::string_view command) {
         const std::size_t end = command.find('"', 1);
         return std::string(command.substr(1, end == std::string_view::npos ? command.npos : end - 1));
     }
-    const std::size_t exe = LowerAscii(command).find(".exe");
-    if (exe != std::string::npos) return std::string(command.substr(0, exe + 4));
+    // Unquoted, the program ends at an ".exe" that ends a word: a folder
+    // named "x.exe.d" is part of the path.
+    const std::string lower = LowerAscii(command);
+    for (std::size_t exe = lower.find(".exe"); exe != std::string::npos; exe = lower.find(".exe", exe + 1)) {
+        if (exe + 4 == lower.size() || lower[exe + 4] == ' ') return std::string(command.substr(0, exe + 4));
+    }
     while (!command.empty() && command.back() == ' ') command.remove_suffix(1);
     return std::string(command);
 }

@@ -41,6 +41,26 @@ TEST(RunCommandProgram, TakesTheQuotedPathOrTheCommandUpToItsExe) {
     EXPECT_EQ(RunCommandFor("C:\\a b\\Vennik.exe"), "\"C:\\a b\\Vennik.exe\"");
 }
 
+TEST(RunCommandProgram, SpacesAroundAQuoteWithoutItsEndAndACommandWithoutExe) {
+    const struct {
+        const char* command;
+        const char* program;
+    } cases[] = {
+        {"   \"C:\\a b\\x.exe\"", "C:\\a b\\x.exe"},      // spaces before the quote
+        {"\"C:\\a b\\x.exe", "C:\\a b\\x.exe"},           // a quote never closed: the rest
+        {"\"\"", ""},                                       // an empty quoted path
+        {"C:\\Tools\\run.bat  ", "C:\\Tools\\run.bat"},     // no .exe: trailing spaces go
+        {"C:\\a.exe.d\\b.exe /min", "C:\\a.exe.d\\b.exe"},  // an .exe inside a folder's name is no end
+        {"C:\\b.exe", "C:\\b.exe"},
+        {"", ""},
+        {"   ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(RunCommandProgram(c.command), c.program);
+    }
+}
+
 // The Run value's cases, what the item shows, and what choosing it leaves.
 struct RunCase {
     const char* name;
@@ -54,7 +74,13 @@ struct RunCase {
 class RunValueCases : public StartWithWindowsTest, public ::testing::WithParamInterface<RunCase> {
 protected:
     std::optional<plat::RegValue> Resolve(std::optional<plat::RegValue> v) const {
-        if (v && v->data == "<ours>") v->data = Ours();
+        if (!v) return v;
+        if (v->data == "<ours>") v->data = Ours();
+        if (v->data.starts_with("<exe>")) v->data = Exe() + v->data.substr(5);
+        if (v->data == "<EXE>") {
+            v->data = Exe();
+            for (char& c : v->data) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        }
         return v;
     }
 };
@@ -84,7 +110,16 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"OursDisabledByTaskManager", Text("<ours>"), Mark(0x03), false, Text("<ours>"), Mark(0x02)},
         // Rewritten at start: the folder was moved.
         RunCase{"StalePath", Text("\"C:\\Old\\Vennik.exe\""), std::nullopt, true, std::nullopt, std::nullopt},
-        RunCase{"AnotherFile", Text("\"C:\\Tools\\Other.exe\""), std::nullopt, false, Text("<ours>"), std::nullopt}),
+        RunCase{"AnotherFile", Text("\"C:\\Tools\\Other.exe\""), std::nullopt, false, Text("<ours>"), std::nullopt},
+        // Task Manager's marks: an odd first byte is off, an even one on,
+        // whatever else it holds; what is not a mark of its kind is no mark.
+        RunCase{"OursOffByAnotherOddMark", Text("<ours>"), Mark(0x07), false, Text("<ours>"), Mark(0x02)},
+        RunCase{"OursOnByAnotherEvenMark", Text("<ours>"), Mark(0x06), true, std::nullopt, std::nullopt},
+        RunCase{"OursWithAnEmptyMark", Text("<ours>"), plat::RegValue{plat::kRegBinary, ""}, true, std::nullopt,
+                std::nullopt},
+        RunCase{"OursWithAMarkOfTextKind", Text("<ours>"), Text("\x03"), true, std::nullopt, std::nullopt},
+        RunCase{"OursUnquotedWithAnArgument", Text("<exe> /min"), std::nullopt, true, std::nullopt, std::nullopt},
+        RunCase{"OursInOtherLetterCase", Text("<EXE>"), std::nullopt, true, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A Run value found at start: ours from a folder since moved, or another file's.
@@ -141,6 +176,70 @@ TEST_F(StartWithWindowsTest, WhenTheRunValueCannotBeRemovedTaskManagersMarkIsPut
     desktop.DenyRegistryWrites(kRun, true);
     ChooseFromTrayAt(kStart + 500, kStartup);
     QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(Ours()));
+    EXPECT_EQ(desktop.RegistryValue(kApproved, "Vennik"), Mark(0x02));
+}
+
+// The quoted command may be 260 characters long: a path of 258 is taken, one of 259 refused.
+TEST_F(StartWithWindowsTest, TheLongestPathTheRunKeyTakesAndOneCharacterMore) {
+    for (const std::size_t length : {258u, 259u}) {
+        SCOPED_TRACE(length);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        // C:\xx...x\Vennik.exe: 3 + n + 11 characters.
+        desktop.SetProgramFolder("C:\\" + std::string(length - 14, 'x'));
+        ASSERT_EQ(Exe().size(), length);
+        ChooseFromTrayAt(kStart + 500, kStartup);
+        QuitAt(kStart + 1000);
+        EXPECT_EQ(Run(), 0);
+        if (length == 258) {
+            EXPECT_TRUE(desktop.MessageBoxes().empty());
+            EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(Ours()));
+        } else {
+            EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
+            EXPECT_FALSE(desktop.RegistryValue(kRun, "Vennik"));
+        }
+        vcl::ResetApplication();
+    }
+}
+
+TEST_F(StartWithWindowsTest, AStaleValueIsNotRewrittenWithAPathTooLongForTheRunKey) {
+    for (const std::size_t length : {258u, 259u}) {
+        SCOPED_TRACE(length);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        desktop.SetProgramFolder("C:\\" + std::string(length - 14, 'x'));
+        desktop.SetRegistryValue(kRun, "Vennik", Text("\"D:\\Moved\\Vennik.exe\""));
+        QuitAt(kStart + 500);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"),
+                  Text(length == 258 ? Ours() : "\"D:\\Moved\\Vennik.exe\""));
+        vcl::ResetApplication();
+    }
+}
+
+TEST_F(StartWithWindowsTest, ASecondDeniedChoiceIsShownAgainAndStillWritesNothing) {
+    desktop.DenyRegistryWrites(kRun, true);
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    ChooseFromTrayAt(kStart + 900, kStartup);
+    ChooseFromTrayAt(kStart + 1300, "");
+    QuitAt(kStart + 1600);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 2u) << "each choice says it failed";
+    EXPECT_FALSE(desktop.RegistryValue(kRun, "Vennik"));
+    EXPECT_FALSE(CheckedIn(2));
+}
+
+TEST_F(StartWithWindowsTest, WhenTheMarkIsWrittenButFailsTheRunValueGoesAndOnTheNextChoiceBothAreWritten) {
+    desktop.SetRegistryValue(kApproved, "Vennik", Mark(0x03));
+    desktop.FailRegistryWriteAt(2);  // the Run value is written, the mark is not
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    ChooseFromTrayAt(kStart + 900, kStartup);
+    QuitAt(kStart + 1300);
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
     EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(Ours()));
