@@ -54,6 +54,91 @@ TEST(RecordLine, EscapesWhatWouldBreakALine) {
     }
 }
 
+// ---------------------------------------------------------------- the file
+
+class RecordFile : public DesktopTest {
+protected:
+    const std::string folder = "C:\\Records";
+    std::string Current() const { return desktop.FileBytes(folder + "\\Vennik.log").value_or("(none)"); }
+    std::string Old() const { return desktop.FileBytes(folder + "\\Vennik.old.log").value_or("(none)"); }
+    // A record of exactly `size` bytes: the header and filler.
+    std::string RecordOf(std::size_t size) const {
+        return RecordHeader() + std::string(size - RecordHeader().size(), 'x');
+    }
+};
+
+TEST_F(RecordFile, ItRotatesAtOneMebibyteAndNotOneByteBefore) {
+    const struct {
+        std::size_t size;
+        bool rotates;
+    } cases[] = {{1048575, false}, {1048576, true}, {1048577, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        desktop.Reset();
+        desktop.WriteFile(folder + "\\Vennik.log", RecordOf(c.size));
+        desktop.WriteFile(folder + "\\Vennik.old.log", "the one before");
+        EXPECT_TRUE(AppendToRecord(folder, "line\r\n"));
+        if (c.rotates) {
+            EXPECT_EQ(Old(), RecordOf(c.size));
+            EXPECT_EQ(Current(), RecordHeader() + "line\r\n");
+        } else {
+            EXPECT_EQ(Old(), "the one before");
+            EXPECT_EQ(Current(), RecordOf(c.size) + "line\r\n");
+        }
+    }
+}
+
+TEST_F(RecordFile, AnOldRecordThatCannotBeReplacedKeepsTheLineInTheFullRecordEachTimeUntilItCan) {
+    desktop.WriteFile(folder + "\\Vennik.log", RecordOf(kRotateAt));
+    desktop.WriteFile(folder + "\\Vennik.old.log", "held");
+    desktop.LockFile(folder + "\\Vennik.old.log", true);
+    EXPECT_FALSE(AppendToRecord(folder, "one\r\n")) << "the record could not be rotated";
+    EXPECT_FALSE(AppendToRecord(folder, "two\r\n")) << "nor the second time";
+    EXPECT_EQ(Current(), RecordOf(kRotateAt) + "one\r\ntwo\r\n") << "the lines are kept all the same";
+    desktop.LockFile(folder + "\\Vennik.old.log", false);
+    EXPECT_EQ(Old(), "held");
+    EXPECT_TRUE(AppendToRecord(folder, "three\r\n"));
+    EXPECT_EQ(Old(), RecordOf(kRotateAt) + "one\r\ntwo\r\n");
+    EXPECT_EQ(Current(), RecordHeader() + "three\r\n");
+}
+
+TEST_F(RecordFile, AFailingWriteFailsEachTimeAndTheRecordBeginsWithItsHeaderOnceItCanBeWritten) {
+    desktop.MakeFolder(folder);
+    desktop.MakeReadOnly(folder, true);
+    EXPECT_FALSE(AppendToRecord(folder, "one\r\n"));
+    EXPECT_FALSE(AppendToRecord(folder, "two\r\n"));
+    EXPECT_EQ(Current(), "(none)");
+    desktop.MakeReadOnly(folder, false);
+    EXPECT_TRUE(AppendToRecord(folder, "three\r\n"));
+    EXPECT_EQ(Current(), RecordHeader() + "three\r\n");
+}
+
+TEST_F(RecordFile, ARecordHeldByAnotherProgramTakesNoLineAndIsNotMadeAnew) {
+    desktop.WriteFile(folder + "\\Vennik.log", RecordHeader() + "kept\r\n");
+    desktop.LockFile(folder + "\\Vennik.log", true);
+    EXPECT_FALSE(AppendToRecord(folder, "one\r\n"));
+    EXPECT_FALSE(AppendToRecord(folder, "two\r\n"));
+    EXPECT_EQ(Current(), RecordHeader() + "kept\r\n");
+    EXPECT_EQ(Old(), "(none)");
+}
+
+TEST_F(RecordFile, NoFolderNoRecord) {
+    EXPECT_FALSE(AppendToRecord("", "one\r\n"));
+    EXPECT_FALSE(MakeRecord(""));
+    desktop.SetLocalAppDataFolder("");
+    EXPECT_EQ(RecordFolder(false), "");
+    desktop.SetLocalAppDataFolder("C:\\Users\\u\\AppData\\Local");
+    EXPECT_EQ(RecordFolder(false), "C:\\Users\\u\\AppData\\Local\\Vennik");
+}
+
+TEST_F(RecordFile, MakingARecordThatIsThereLeavesItAsItIs) {
+    desktop.WriteFile(folder + "\\Vennik.log", "someone's bytes");
+    EXPECT_TRUE(MakeRecord(folder));
+    EXPECT_EQ(Current(), "someone's bytes");
+    EXPECT_TRUE(MakeRecord(folder + "\\deeper\\still"));
+    EXPECT_EQ(desktop.FileBytes(folder + "\\deeper\\still\\Vennik.log"), RecordHeader());
+}
+
 // ---------------------------------------------------------------- in the program
 
 class AnswerRecordTest : public AppTest {
