@@ -149,6 +149,89 @@ TEST_F(PaletteBmpTest, MalformedFilesAreRefused) {
     }
 }
 
+// A width of 3 modulo 8: a row is 6 bytes of nibbles padded to 8. The pad is
+// 0xFF, an index past the palette, so a row read from the wrong place is refused
+// or shows the wrong colours.
+TEST_F(PaletteBmpTest, APlainPictureElevenWideHasRowsOfEightBytes) {
+    const int rows[2][11] = {{0, 1, 2, 3, 4, 0, 1, 2, 3, 4, 0}, {4, 3, 2, 1, 0, 4, 3, 2, 1, 0, 4}};
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        Writer w = Headers(11, topDown ? -2 : 2, 0);
+        for (int fileRow = 0; fileRow < 2; ++fileRow) {
+            const int* r = rows[topDown ? fileRow : 1 - fileRow];
+            for (int x = 0; x < 12; x += 2) w.U8(static_cast<unsigned>(r[x] << 4 | (x + 1 < 11 ? r[x + 1] : 0xF)));
+            w.U8(0xFF); w.U8(0xFF);
+        }
+        const std::size_t pixels = 14 + 40 + 4 * kColours;
+        ASSERT_EQ(w.b.size(), pixels + 16);
+        vcl::TBitmap bitmap;
+        bitmap.LoadFromBmpBytes(w.b.data(), w.b.size());
+        ASSERT_EQ(bitmap.Width(), 11);
+        ASSERT_EQ(bitmap.Height(), 2);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 11; ++x) EXPECT_EQ(bitmap.Canvas()->Pixels(x, y), kPalette[rows[y][x]]) << x << "," << y;
+        w.b.pop_back();
+        EXPECT_FALSE(Loads(w.b)) << "the last row's pad is part of the file";
+    }
+}
+
+// A plain 16-colour file of width x height, every pixel the palette's first colour.
+std::vector<std::uint8_t> Blank4(int width, int height) {
+    Writer w = Headers(width, height, 0);
+    const std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8 * 4;
+    w.b.resize(w.b.size() + stride * static_cast<std::size_t>(height < 0 ? -height : height), 0);
+    return w.b;
+}
+
+TEST_F(PaletteBmpTest, TheLargestSideIsTakenAndOneMoreIsRefused) {
+    const struct {
+        int width, height;
+        bool loads;
+    } cases[] = {
+        {16384, 1, true}, {16385, 1, false}, {1, 16384, true}, {1, 16385, false},
+        {1, -16384, true}, {1, -16385, false}, {0, 1, false}, {1, 0, false}, {-1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_EQ(Loads(Blank4(c.width, c.height)), c.loads);
+    }
+}
+
+TEST_F(PaletteBmpTest, AtEachLimitOfTheHeadersAndRunsTheLastGoodValueIsTaken) {
+    const std::size_t pixels = 14 + 40 + 4 * kColours;
+    auto rle = [](const std::function<void(std::vector<std::uint8_t>&)>& spoil) {
+        auto b = Rle4();
+        spoil(b);
+        return b;
+    };
+    auto plain = [](const std::function<void(std::vector<std::uint8_t>&)>& spoil) {
+        auto b = Plain4(false);
+        spoil(b);
+        return b;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        bool loads;
+    } cases[] = {
+        {"plain: the last colour of the palette", plain([&](auto& b) { b[pixels] = 0x40; }), true},
+        {"plain: one past it", plain([&](auto& b) { b[pixels] = 0x50; }), false},
+        {"an info header of 39 bytes", plain([](auto& b) { b[14] = 39; }), false},
+        {"an info header as long as the file", plain([](auto& b) { b[14] = static_cast<std::uint8_t>(b.size() - 14); b[10] = static_cast<std::uint8_t>(b.size()); }), false},
+        {"two planes", plain([](auto& b) { b[26] = 2; }), false},
+        {"pixels begin past the file's end", plain([](auto& b) { b[10] = static_cast<std::uint8_t>(b.size() + 1); }), false},
+        {"RLE4: a delta to the row's end, then the end of the picture",
+         rle([&](auto& b) { b[pixels + 16] = 7; b.resize(pixels + 18); b.insert(b.end(), {0, 1}); }), true},
+        {"RLE4: a delta to just above the top, then the end of the picture",
+         rle([&](auto& b) { b[pixels + 16] = 0; b[pixels + 17] = 1; b.resize(pixels + 18); b.insert(b.end(), {0, 1}); }), true},
+        {"RLE4: a run of the whole row", rle([&](auto& b) { b[pixels] = 7; b[pixels + 2] = 0; b[pixels + 3] = 0; b.erase(b.begin() + static_cast<std::ptrdiff_t>(pixels) + 4, b.begin() + static_cast<std::ptrdiff_t>(pixels) + 6); }), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Loads(c.bytes), c.loads);
+    }
+}
+
 // Every shorter copy of a valid file, and every byte of its pixels set to each of
 // a few telling values: whatever the reader makes of them, it stays inside the
 // bytes (ASan) and either refuses or gives a picture of the file's size.
