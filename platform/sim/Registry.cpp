@@ -93,8 +93,10 @@ RegStatus RegDeleteUserValue(std::string_view subKeyUtf8, std::string_view nameU
     auto& s = sim::S();
     const std::string keyName = sim::Key(subKeyUtf8);
     const auto key = s.registry.find(keyName);
-    if (key == s.registry.end() || !key->second.contains(sim::Key(nameUtf8))) return RegStatus::kNotFound;
+    if (key == s.registry.end()) return RegStatus::kNotFound;
+    // The key is opened for writing before the value is looked for, as on Windows.
     if (sim::Denied(s, keyName)) return RegStatus::kFailed;
+    if (!key->second.contains(sim::Key(nameUtf8))) return RegStatus::kNotFound;
     ++s.registryWrites;
     key->second.erase(sim::Key(nameUtf8));
     return RegStatus::kOk;
