@@ -112,4 +112,80 @@ TEST_F(OpenFilesTest, AShellThatRefusesIsShownInTheErrorBox) {
     EXPECT_EQ(desktop.MessageBoxes()[0].captionUtf8, "Vennik");
 }
 
+// Every answer of 32 or less is a failure, 32 itself included; "no program for
+// this kind" tries Notepad before it fails.
+TEST_F(OpenFilesTest, EachFailingAnswerOfTheShellUpToThirtyTwoIsShownWithItsNumber) {
+    const struct {
+        int answer;
+        std::size_t calls;
+    } cases[] = {{2, 1}, {5, 1}, {31, 2}, {32, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        desktop.FailShellOpens(c.answer);
+        ChooseFromTrayAt(kStart + 500, kOpenSettings);
+        QuitAt(kStart + 1000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(desktop.ShellOpens().size(), c.calls);
+        ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+        EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find("(" + std::to_string(c.answer) + ")"), std::string::npos)
+            << desktop.MessageBoxes()[0].textUtf8;
+        vcl::ResetApplication();
+    }
+}
+
+TEST_F(OpenFilesTest, ASecondChoiceAfterARefusalAsksTheShellAgainAndIsShownAgain) {
+    desktop.FailShellOpens(plat::kSeErrAccessDenied);
+    ChooseFromTrayAt(kStart + 500, kOpenRecord);
+    ChooseFromTrayAt(kStart + 900, kOpenRecord);
+    desktop.At(kStart + 1200, [this] { desktop.FailShellOpens(0); });
+    ChooseFromTrayAt(kStart + 1300, kOpenRecord);
+    QuitAt(kStart + 1800);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), 2u);
+    ASSERT_EQ(desktop.ShellOpens().size(), 3u);
+    EXPECT_EQ(desktop.ShellOpens()[2].program, "notepad") << "the third opens it";
+}
+
+TEST_F(OpenFilesTest, WhatCannotBeMadeIsShownAndNothingIsOpened) {
+    const struct {
+        const char* name;
+        const char* item;
+        std::function<void(sim::Desktop&)> setUp;
+        const char* says;
+    } cases[] = {
+        {"no application-data folder", kOpenSettings, [](sim::Desktop& d) { d.SetAppDataFolder(""); },
+         "設定ファイルのフォルダーを作れませんでした"},
+        {"a folder the user cannot write in", kOpenSettings,
+         [](sim::Desktop& d) { d.MakeReadOnly(d.AppDataFolder(), true); }, "設定ファイルのフォルダーを作れませんでした"},
+        {"Vennik's folder there but not writable", kOpenSettings,
+         [](sim::Desktop& d) {
+             d.MakeFolder(d.AppDataFolder() + "\\Vennik");
+             d.MakeReadOnly(d.AppDataFolder() + "\\Vennik", true);
+         },
+         "設定ファイルを作れませんでした"},
+        {"the record's folder not writable", kOpenRecord,
+         [](sim::Desktop& d) { d.MakeReadOnly(d.LocalAppDataFolder(), true); }, "応答の記録を作れませんでした"},
+        {"no local application-data folder", kOpenRecord, [](sim::Desktop& d) { d.SetLocalAppDataFolder(""); },
+         "応答の記録を作れませんでした"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        SetUp();
+        c.setUp(desktop);
+        ChooseFromTrayAt(kStart + 500, c.item);
+        QuitAt(kStart + 1000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(desktop.ShellOpens().empty());
+        ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+        EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find(c.says), std::string::npos)
+            << desktop.MessageBoxes()[0].textUtf8;
+        vcl::ResetApplication();
+    }
+}
+
 }  // namespace
