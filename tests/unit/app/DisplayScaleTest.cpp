@@ -228,6 +228,54 @@ TEST_F(DisplayScaleTest, AChangeToTheSameDpiRedrawsNothing) {
     EXPECT_TRUE(Answered(box));
 }
 
+// A change of DPI that keeps the drawn scale keeps the windows as they are: no
+// new shape, no move, no resize; one that reaches another drawing reshapes
+// them, at its exact first DPI too. Made while shown, so that the shown
+// windows hear WM_DPICHANGED as well as the posted WM_SETTINGCHANGE.
+TEST_F(DisplayScaleTest, OnlyAChangeThatReachesAnotherDrawingReshapesTheWindows) {
+    const struct {
+        int from, to;
+        int drawnDpi;  // the DPI of the row whose sizes the windows then have
+        bool reshapes;
+    } cases[] = {
+        {144, 150, 144, false}, {144, 167, 144, false}, {144, 168, 168, true},
+        {144, 143, 120, true},  {120, 143, 120, false}, {96, 119, 96, false}, {96, 120, 120, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+        desktop.Reset();
+        desktop.SetTime(kStart);
+        boxes.clear();
+        SetUp();
+        desktop.SetMonitorDpi(0, c.from);
+        const sim::MessageBoxDialog& box = BoxAt(kStart + 550);
+        bool probed = false;
+        desktop.At(kStart + 700, [&] {
+            ASSERT_TRUE(plat::IsWindowVisible(Form1->Handle()));
+            desktop.ResetRegionCalls();
+            desktop.ClearWindowChanges();
+            desktop.ChangeMonitorDpi(0, c.to);
+        });
+        desktop.At(kStart + 760, [&] {
+            probed = true;
+            EXPECT_EQ(desktop.RegionCalls().setWindowRgn > 0, c.reshapes);
+            EXPECT_EQ(desktop.WindowChanges().empty(), !c.reshapes);
+            const ScaleCase& row = CaseOf(c.drawnDpi);
+            EXPECT_EQ(SizeOf(desktop.WindowRect(Form1->Handle())).width, row.mascot.width);
+            EXPECT_EQ(SizeOf(desktop.WindowRect(Form2->Handle())).width, row.balloon.width);
+            EXPECT_EQ(PixelsOffTheFigure(desktop.WindowRegion(Form1->Handle()),
+                                         res::PictureBmp(res::Picture::Mascot, res::ScaleForDpi(c.drawnDpi)),
+                                         row.mascot),
+                      0);
+        });
+        QuitAt(kStart + 3000);
+        EXPECT_EQ(Run(), 0);
+        EXPECT_TRUE(probed);
+        EXPECT_TRUE(Answered(box));
+        vcl::ResetApplication();
+    }
+}
+
 // A DPI between two drawn scales takes the drawing below, and the windows its
 // size; the icon takes the size the system asks for where the file has it.
 TEST_F(DisplayScaleTest, ADpiBetweenScalesTakesTheDrawingBelow) {
