@@ -152,7 +152,7 @@ namespace plat {
 
 FileStatus GetFileStamp(std::string_view pathUtf8, FileStamp* out) {
     auto& s = sim::S();
-    ++s.fileStampCalls;
+    if (s.current == sim::kOurProgram) ++s.fileStampCalls;
     const std::string key = sim::Key(pathUtf8);
     const auto it = s.files.find(key);
     if (it == s.files.end()) {
@@ -169,7 +169,7 @@ FileStatus GetFileStamp(std::string_view pathUtf8, FileStamp* out) {
 
 FileStatus ReadFileBytes(std::string_view pathUtf8, std::size_t maxBytes, std::string* out) {
     auto& s = sim::S();
-    ++s.fileReads;
+    if (s.current == sim::kOurProgram) ++s.fileReads;
     const std::string key = sim::Key(pathUtf8);
     const auto it = s.files.find(key);
     if (it == s.files.end()) return sim::IsFolder(s, key) ? FileStatus::kFailed : FileStatus::kNotFound;

@@ -214,4 +214,81 @@ TEST_F(Shell, OurMessageBoxesAndLogOffsAreLoggedAndAnswered) {
     EXPECT_FALSE(GetCursorPos(&p));
 }
 
+// Opening a file as Explorer does: by its kind's program, a missing file, no
+// program for the kind, and every open failing while a test says so.
+TEST_F(Shell, OpensFollowTheAssociationsAndAnInjectedFailureAnswersEveryOpen) {
+    desk.WriteFile("C:\\F\\a.log", "a");
+    desk.WriteFile("C:\\F\\b.INI", "b");
+    desk.WriteFile("C:\\F.d\\plain", "c");
+    desk.WriteFile("C:\\F\\c.xyz", "d");
+    EXPECT_GT(ShellOpenFileUtf8("C:\\F\\a.log"), 32) << ".log opens in Notepad by default";
+    EXPECT_GT(ShellOpenFileUtf8("C:\\F\\b.INI"), 32) << "an extension is found without case";
+    EXPECT_EQ(ShellOpenFileUtf8("C:\\F.d\\plain"), kSeErrNoAssoc) << "a dot in a folder's name is no extension";
+    EXPECT_EQ(ShellOpenFileUtf8("C:\\F\\c.xyz"), kSeErrNoAssoc);
+    EXPECT_EQ(ShellOpenFileUtf8("C:\\F\\none.log"), kSeErrFileNotFound);
+    desk.SetShellAssociation(".XYZ", "viewer");
+    desk.SetShellAssociation(".log", "");
+    EXPECT_GT(ShellOpenFileUtf8("C:\\F\\c.xyz"), 32);
+    EXPECT_EQ(ShellOpenFileUtf8("C:\\F\\a.log"), kSeErrNoAssoc) << "removed";
+    EXPECT_GT(ShellOpenInNotepadUtf8("C:\\F\\a.log"), 32) << "Notepad opens whatever is associated";
+    EXPECT_GT(ShellOpenInNotepadUtf8("C:\\F\\new.txt"), 32) << "and offers to make a missing file";
+    EXPECT_EQ(ShellOpenInNotepadUtf8("C:\\F\\a\"b.log"), kSeErrFileNotFound) << "a quote cannot be passed quoted";
+    desk.FailShellOpens(32);
+    EXPECT_EQ(ShellOpenFileUtf8("C:\\F\\c.xyz"), 32);
+    EXPECT_EQ(ShellOpenInNotepadUtf8("C:\\F\\a.log"), 32);
+    EXPECT_EQ(ShellOpenFileUtf8("C:\\F\\c.xyz"), 32) << "every open while set";
+    desk.FailShellOpens(0);
+    EXPECT_GT(ShellOpenFileUtf8("C:\\F\\c.xyz"), 32);
+
+    const auto& opens = desk.ShellOpens();
+    ASSERT_EQ(opens.size(), 13u) << "the refused quoted path is no open";
+    const struct {
+        std::size_t at;
+        bool inNotepad;
+        const char* program;
+    } expected[] = {{0, false, "notepad"}, {2, false, ""}, {5, false, "viewer"}, {7, true, "notepad"},
+                    {10, true, ""},       {12, false, "viewer"}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.at);
+        EXPECT_EQ(opens[e.at].inNotepad, e.inNotepad);
+        EXPECT_EQ(opens[e.at].program, e.program);
+        EXPECT_EQ(opens[e.at].time, desk.Now());
+    }
+    EXPECT_EQ(opens[2].pathUtf8, "C:\\F.d\\plain");
+    EXPECT_EQ(opens[10].result, 32);
+}
+
+TEST_F(Shell, TheStartupShowCommandAndTheProgramFileAreWhatTheTestSet) {
+    EXPECT_EQ(GetStartupShowCommand(), kSwShowNormal);
+    desk.SetStartupShowCommand(kSwShowMinNoActive);
+    EXPECT_EQ(GetStartupShowCommand(), kSwShowMinNoActive);
+    EXPECT_EQ(GetProgramFile(), desk.ProgramFolder() + "\\Vennik.exe");
+    desk.SetProgramFile(sim::kOurProgram, "D:\\Elsewhere\\V.exe");
+    std::string path;
+    ASSERT_TRUE(GetProcessImagePath(GetCurrentProcessId(), &path));
+    EXPECT_EQ(path, "D:\\Elsewhere\\V.exe");
+    EXPECT_EQ(GetProgramFile(), path) << "the same file both ways";
+}
+
+TEST_F(Shell, AClickOnAButtonIsItsProgramsDownAndUpAtItsCentre) {
+    const sim::Dialog dialog = desk.ShowDialog(desk.AddProgram("Setup"), {.buttons = {sim::DialogButton("OK")}});
+    ASSERT_EQ(dialog.buttons.size(), 1u);
+    const Rect r = desk.WindowRect(dialog.buttons[0]);
+    desk.ClearMessageLog();
+    EXPECT_TRUE(desk.ClickButton(dialog.buttons[0]));
+    EXPECT_TRUE(desk.OutgoingMessages().empty()) << "the user's click is not our program's";
+    desk.Pump();
+    const auto to = desk.MessagesTo(dialog.buttons[0]);
+    ASSERT_GE(to.size(), 2u);
+    const LParam centre = MakeLParam((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+    EXPECT_EQ(to[0].message, kWmLButtonDown);
+    EXPECT_EQ(to[0].lParam, centre);
+    EXPECT_TRUE(to[0].posted);
+    EXPECT_EQ(to[1].message, kWmLButtonUp);
+    EXPECT_EQ(to[1].lParam, centre);
+    EXPECT_EQ(desk.DialogResult(dialog.dialog), kIdOk) << "the built-in button answers its dialog";
+    ASSERT_TRUE(desk.Destroy(dialog.dialog) || !IsWindow(dialog.dialog));
+    EXPECT_FALSE(desk.ClickButton(dialog.buttons[0])) << "a button that is gone";
+}
+
 }  // namespace
