@@ -60,6 +60,36 @@ TEST_F(MonitorsTest, AChangeOfScaleIsSentToTheShownWindowsOnThatMonitorThenPoste
     for (plat::Hwnd h : {shown, hidden, elsewhere}) EXPECT_EQ(Count(h, plat::kWmSettingChange), 1);
 }
 
+// A window is on the monitor that holds its centre: the first column of the
+// monitor's pixels is on it, the last column before it is not.
+TEST_F(MonitorsTest, AChangeOfScaleReachesAWindowWhoseCentreIsOnTheMonitorsFirstColumnAndNotTheOneBefore) {
+    const int right = desk.AddMonitor({1024, 0, 2048, 768}, 96);
+    const plat::Hwnd first = Make(plat::kWsPopup | plat::kWsVisible, plat::kNoWindow, {1014, 100, 1034, 150});  // centre 1024
+    const plat::Hwnd before = Make(plat::kWsPopup | plat::kWsVisible, plat::kNoWindow, {1013, 100, 1033, 150});  // centre 1023
+    const plat::Hwnd lastRow = Make(plat::kWsPopup | plat::kWsVisible, plat::kNoWindow, {1100, 758, 1120, 778});  // centre y 768
+    desk.ChangeMonitorDpi(right, 120);
+    EXPECT_EQ(Count(first, plat::kWmDpiChanged), 1);
+    EXPECT_EQ(Count(before, plat::kWmDpiChanged), 0);
+    EXPECT_EQ(Count(lastRow, plat::kWmDpiChanged), 0) << "the row below the monitor's last";
+    desk.ChangeMonitorDpi(0, 120);
+    EXPECT_EQ(Count(before, plat::kWmDpiChanged), 1);
+    EXPECT_EQ(Count(first, plat::kWmDpiChanged), 1) << "not again";
+}
+
+TEST_F(MonitorsTest, AWindowThatOnlyTouchesAMonitorIsNotOnIt) {
+    desk.AddMonitor({1024, 0, 2048, 768}, 144);
+    const plat::Hmonitor primary = plat::MonitorFromWindow(plat::kNoWindow, plat::kMonitorDefaultToPrimary);
+    const plat::Hwnd touching = Make(plat::kWsPopup, plat::kNoWindow, {924, 10, 1024, 60});
+    EXPECT_EQ(plat::MonitorFromWindow(touching, plat::kMonitorDefaultToNull), primary);
+    const plat::Hwnd oneIn = Make(plat::kWsPopup, plat::kNoWindow, {1023, 10, 1123, 60});
+    EXPECT_NE(plat::MonitorFromWindow(oneIn, plat::kMonitorDefaultToNull), primary) << "99 of 100 columns right";
+    const plat::Hwnd below = Make(plat::kWsPopup, plat::kNoWindow, {100, 768, 200, 800});
+    EXPECT_EQ(plat::MonitorFromWindow(below, plat::kMonitorDefaultToNull), plat::kNoMonitor);
+    EXPECT_EQ(plat::MonitorFromWindow(below, plat::kMonitorDefaultToPrimary), primary);
+    EXPECT_EQ(plat::MonitorFromWindow(below, plat::kMonitorDefaultToNearest), primary);
+    EXPECT_EQ(plat::GetDpiForMonitor(plat::kNoMonitor), 0);
+}
+
 TEST_F(MonitorsTest, ADisplayChangeIsPostedToEveryTopLevelWindow) {
     desk.SetScreenSize(1280, 1024);
     const plat::Hwnd hidden = Make(plat::kWsPopup, plat::kNoWindow);

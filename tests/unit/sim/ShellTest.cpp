@@ -70,6 +70,21 @@ TEST_F(Shell, ModifyHonoursTheFlagsAndKeepsTheRecord) {
     EXPECT_TRUE(Shell_NotifyIconA(kNimModify, &r));
 }
 
+TEST_F(Shell, RefusedIconsAreTheNextNAddsAndModifiesNotDeletes) {
+    const Hwnd h = Make();
+    NotifyIconRecord r = Record(h, 1, kNifMessage | kNifIcon);
+    desk.RefuseTrayIcons(2);
+    EXPECT_FALSE(Shell_NotifyIconA(kNimAdd, &r));
+    EXPECT_FALSE(Shell_NotifyIconA(kNimDelete, &r)) << "no icon to delete, and no refusal spent";
+    EXPECT_FALSE(Shell_NotifyIconA(kNimAdd, &r)) << "the second";
+    EXPECT_TRUE(desk.TrayIcons().empty());
+    EXPECT_TRUE(Shell_NotifyIconA(kNimAdd, &r)) << "the third is taken";
+    EXPECT_EQ(desk.TrayIcons().size(), 1u);
+    desk.RefuseTrayIcons(1);
+    EXPECT_TRUE(Shell_NotifyIconA(kNimDelete, &r)) << "a delete is never refused";
+    EXPECT_FALSE(Shell_NotifyIconA(kNimAdd, &r));
+}
+
 TEST_F(Shell, PressingTheIconPostsItsCallback) {
     Hwnd h = Make();
     auto r = Record(h, 5, kNifMessage);
