@@ -156,6 +156,25 @@ TEST_F(Privilege, AProgramAboveOursStillReachesOurWindows) {
     EXPECT_EQ(GetLastError(), 5u);
 }
 
+TEST_F(Privilege, AProgramBelowOursIsRefusedByOurWindows) {
+    const sim::ProgramId sandboxed = desk.AddProgram("Sandboxed");
+    desk.SetProgramIntegrity(sandboxed, 0x1000);
+    const Hwnd ours = Make();
+    g_received.clear();
+    desk.ActAs(sandboxed, [&] {
+        SetLastError(0);
+        EXPECT_FALSE(PostMessageA(ours, kWmUser + 8, 0, 0));
+        EXPECT_EQ(GetLastError(), 5u);
+        SetLastError(0);
+        EXPECT_EQ(SendMessageA(ours, kWmUser + 9, 0, 0), 0);
+        EXPECT_EQ(GetLastError(), 5u);
+    });
+    desk.Pump();
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_TRUE(desk.OutgoingMessages().empty()) << "not our program's messages";
+    EXPECT_EQ(GetLastError(), 0u) << "the sender's error, not ours";
+}
+
 TEST_F(Privilege, EachProgramHasALastErrorOfItsOwn) {
     const sim::ProgramId other = desk.AddProgram("Other");
     SetLastError(7);
