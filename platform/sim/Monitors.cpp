@@ -52,6 +52,7 @@ Hmonitor MonitorFromWindow(Hwnd window, std::uint32_t fallback) {
         long long bestArea = 0;
         for (std::size_t i = 0; i < s.monitors.size(); ++i) {
             const long long area = sim::Overlap(rect, s.MonitorRect(i));
+            // A tie goes to the monitor added first (Windows documents none).
             if (area > bestArea) best = i, bestArea = area;
         }
         if (bestArea > 0) return sim::MonitorHandle(best);

@@ -52,6 +52,15 @@ TEST_F(RegistryContract, AMissingValueOrKeyIsNotFound) {
     EXPECT_EQ(RegDeleteUserValue(key + "\\none", "Vennik"), RegStatus::kNotFound);
 }
 
+TEST_F(RegistryContract, ATrailingSeparatorNamesTheSameKey) {
+    ASSERT_EQ(RegSetUserString(key + "\\Sub\\", "Vennik", "x"), RegStatus::kOk);
+    RegValue value;
+    ASSERT_EQ(RegGetUserValue(key + "\\Sub", "Vennik", &value), RegStatus::kOk);
+    EXPECT_EQ(value.data, "x");
+    ASSERT_EQ(RegGetUserValue(key + "\\Sub\\", "Vennik", &value), RegStatus::kOk);
+    EXPECT_EQ(RegDeleteUserValue(key + "\\Sub", "Vennik"), RegStatus::kOk);
+}
+
 TEST_F(RegistryContract, ADeletedValueIsGoneAndTheOthersStay) {
     ASSERT_EQ(RegSetUserString(key, "Vennik", "x"), RegStatus::kOk);
     ASSERT_EQ(RegSetUserString(key, "Other", "y"), RegStatus::kOk);

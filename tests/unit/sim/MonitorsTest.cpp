@@ -90,6 +90,17 @@ TEST_F(MonitorsTest, AWindowThatOnlyTouchesAMonitorIsNotOnIt) {
     EXPECT_EQ(plat::GetDpiForMonitor(plat::kNoMonitor), 0);
 }
 
+TEST_F(MonitorsTest, AWindowHalfOnEachOfTwoMonitorsIsOnTheOneAddedFirst) {
+    const int second = desk.AddMonitor({1024, 0, 2048, 768}, 144);
+    const int third = desk.AddMonitor({2048, 0, 3072, 768}, 192);
+    const plat::Hwnd halves = Make(plat::kWsPopup, plat::kNoWindow, {2000, 10, 2096, 60});
+    EXPECT_EQ(plat::GetDpiForMonitor(plat::MonitorFromWindow(halves, plat::kMonitorDefaultToNull)),
+              desk.MonitorDpi(second));
+    const plat::Hwnd moreOnThird = Make(plat::kWsPopup, plat::kNoWindow, {2000, 10, 2097, 60});
+    EXPECT_EQ(plat::GetDpiForMonitor(plat::MonitorFromWindow(moreOnThird, plat::kMonitorDefaultToNull)),
+              desk.MonitorDpi(third));
+}
+
 TEST_F(MonitorsTest, ADisplayChangeIsPostedToEveryTopLevelWindow) {
     desk.SetScreenSize(1280, 1024);
     const plat::Hwnd hidden = Make(plat::kWsPopup, plat::kNoWindow);

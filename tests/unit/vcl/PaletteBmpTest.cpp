@@ -108,6 +108,10 @@ TEST_F(PaletteBmpTest, AZeroColourCountMeansSixteen) {
     vcl::TBitmap bitmap;
     bitmap.LoadFromBmpBytes(w.b.data(), w.b.size());
     EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), kPalette[4]);
+    w.b.back() = 0;
+    w.b[w.b.size() - 4] = 0xF0;  // index 15, the sixteenth: kPalette[0] again
+    bitmap.LoadFromBmpBytes(w.b.data(), w.b.size());
+    EXPECT_EQ(bitmap.Canvas()->Pixels(0, 0), kPalette[0]);
 }
 
 TEST_F(PaletteBmpTest, MalformedFilesAreRefused) {
