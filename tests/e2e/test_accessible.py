@@ -17,7 +17,7 @@ import time
 import unittest
 
 import vennik
-from vennik import Desktop, Vennik, appdata_folder, settings_file, start_dialog, wait_for
+from vennik import Desktop, Record, Vennik, settings_file, start_dialog
 
 ACCESSIBLE_ON = "[Watch]\r\nAccessible = yes\r\n"
 ACCESSIBLE_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
@@ -37,7 +37,7 @@ class AccessibleDialogs(unittest.TestCase):
             raise AssertionError("VENNIK_ACCPROBE is not set")
         cls.desk = Desktop()
         cls.file = settings_file(cls)
-        cls.record = appdata_folder(cls.desk, "Local") / "Vennik" / "Vennik.log"
+        cls.record = Record(cls.desk)
 
     def start_vennik(self, settings, name):
         with open(self.file, "wb") as f:
@@ -54,11 +54,6 @@ class AccessibleDialogs(unittest.TestCase):
         front = p.event("front") or shown
         return p, front["t"]
 
-    def record_lines(self):
-        if not self.record.exists():
-            return []
-        return [l.split("\t") for l in self.record.read_bytes().decode("utf-8-sig").rstrip("\r\n").split("\r\n")]
-
     def assert_pressed(self, p, in_front_at, name, kind):
         pressed = p.wait_event("pressed", timeout=10)
         self.assertEqual(pressed["name"], name, p.output())
@@ -70,11 +65,10 @@ class AccessibleDialogs(unittest.TestCase):
 
     def test_1_an_owned_popups_drawn_ok_is_pressed(self):
         self.start_vennik(ACCESSIBLE_ON, "accessible-on")
-        before = len(self.record_lines())
+        before = len(self.record.lines())
         p, in_front_at = self.probe("--shape", "objects", "--owned", "--caption", "e2e drawn OK", name="acc-objects")
         self.assert_pressed(p, in_front_at, "OK", "an owned pop-up, buttons as objects of their own")
-        line = wait_for("the record's line", lambda: next(
-            (l for l in self.record_lines()[before:] if len(l) == 6 and l[2] == "e2e drawn OK"), None), timeout=10)
+        line = self.record.new_line_for("e2e drawn OK", before)
         self.assertEqual(line[3:], ["OK", "(accessible)", "pressed"])
 
     def test_2_a_dialogs_hai_with_its_mnemonic_is_pressed(self):
@@ -84,14 +78,13 @@ class AccessibleDialogs(unittest.TestCase):
 
     def test_3_a_message_box_is_still_answered_by_its_window(self):
         self.start_vennik(ACCESSIBLE_ON, "accessible-msgbox")
-        before = len(self.record_lines())
+        before = len(self.record.lines())
         box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e acc msgbox", "--text", "x",
                            name="acc-msgbox")
         self.addCleanup(box.stop)
         box.wait_event("shown", timeout=20)
         self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
-        line = wait_for("the record's line", lambda: next(
-            (l for l in self.record_lines()[before:] if len(l) == 6 and l[2] == "e2e acc msgbox"), None), timeout=10)
+        line = self.record.new_line_for("e2e acc msgbox", before)
         self.assertEqual(line[3:], ["OK", "Button", "pressed"])
 
     def test_4_a_hung_provider_does_not_keep_the_next_box_waiting(self):

@@ -17,7 +17,7 @@ import unittest
 
 import driver
 import vennik
-from vennik import Desktop, Vennik, appdata_folder, start_dialog, wait_for
+from vennik import Desktop, Record, Vennik, appdata_folder, start_dialog, wait_for
 
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 WM_CLOSE = 0x0010
@@ -79,14 +79,13 @@ class Controls(unittest.TestCase):
         print(f"\nresumed: the box answered {(time.monotonic() - resumed) * 1000:.0f} ms after the choice")
 
         # The record's last line: the probe program, the box's title, its button, pressed.
-        record = appdata_folder(self.desk, "Local") / "Vennik" / "Vennik.log"
-        # Bytes, not text: Python's text mode would take the CR LF apart.
         # The line comes once the linger is over; an earlier run in this prefix may have
         # left a line of the same title, so the wait is for the last line to be this one.
+        record = Record(self.desk)
+
         def last_line():
-            text = record.read_bytes().decode("utf-8-sig") if record.exists() else ""
-            cols = text.rstrip("\r\n").split("\r\n")[-1].split("\t")
-            return cols if len(cols) > 2 and cols[2] == "e2e paused" else None
+            lines = record.lines()
+            return lines[-1] if lines and len(lines[-1]) > 2 and lines[-1][2] == "e2e paused" else None
         last = wait_for("the record to hold the answer", last_line, timeout=5)
         print(f"the record's last line: {last}")
         self.assertEqual(len(last), 6, last)

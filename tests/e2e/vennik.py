@@ -241,6 +241,29 @@ def appdata_folder(desk, kind="Roaming"):
     return found[0]
 
 
+class Record:
+    """Vennik's record of answers in the harness's prefix, read as its lines' columns."""
+
+    def __init__(self, desk):
+        self.path = appdata_folder(desk, "Local") / "Vennik" / "Vennik.log"
+
+    def lines(self):
+        """Each line's columns, the header's first; [] while there is no record."""
+        if not self.path.exists():
+            return []
+        # Bytes, not text: Python's text mode would take the CR LF apart.
+        text = self.path.read_bytes().decode("utf-8-sig").rstrip("\r\n")
+        return [line.split("\t") for line in text.split("\r\n")]
+
+    def new_line_for(self, title, after, timeout=10):
+        """The columns of the first line past the first `after` lines whose title is
+        `title`, once it is there: a line the record held before does not count. A line
+        comes once the linger after the press is over."""
+        def line():
+            return next((cols for cols in self.lines()[after:] if len(cols) == 6 and cols[2] == title), None)
+        return wait_for(f"the record's line for {title!r}", line, timeout=timeout)
+
+
 def settings_file(test_class):
     """Vennik's settings file in %APPDATA% for the tests of `test_class` (which has its
     `desk`). The other e2e tests share this prefix: the file goes when the class ends."""
