@@ -17,7 +17,7 @@ import time
 import unittest
 
 import vennik
-from vennik import Desktop, Record, Vennik, settings_file, start_dialog
+from vennik import Desktop, Record, Vennik, settings_file, start_dialog, start_with_settings
 
 ACCESSIBLE_ON = "[Watch]\r\nAccessible = yes\r\n"
 ACCESSIBLE_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
@@ -40,11 +40,7 @@ class AccessibleDialogs(unittest.TestCase):
         cls.record = Record(cls.desk)
 
     def start_vennik(self, settings, name):
-        with open(self.file, "wb") as f:
-            f.write(settings.encode("utf-8"))
-        v = Vennik(self.desk, name)
-        self.addCleanup(v.stop)
-        return v
+        return start_with_settings(self, self.desk, self.file, settings, name)
 
     def probe(self, *args, name):
         p = self.desk.start(ACCPROBE_EXE, *args, name=name)

@@ -17,7 +17,7 @@ import unittest
 
 import driver
 import vennik
-from vennik import Desktop, Vennik, settings_file, start_dialog
+from vennik import Desktop, Vennik, settings_file, start_dialog, start_with_settings
 
 TASK_DIALOGS_ON = "[Watch]\r\nTaskDialogs = yes\r\n"
 TASK_DIALOGS_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
@@ -37,11 +37,7 @@ class OptInSearchTest(unittest.TestCase):
         cls.file = settings_file(cls)
 
     def start_vennik(self, settings, name):
-        with open(self.file, "wb") as f:
-            f.write(settings.encode("utf-8"))
-        v = Vennik(self.desk, name)
-        self.addCleanup(v.stop)
-        return v
+        return start_with_settings(self, self.desk, self.file, settings, name)
 
     def dialog(self, kind, caption, name):
         d = start_dialog(self.desk, kind, "--caption", caption, "--seconds", 60, name=name)

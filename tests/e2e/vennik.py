@@ -264,6 +264,15 @@ class Record:
         return wait_for(f"the record's line for {title!r}", line, timeout=timeout)
 
 
+def start_with_settings(test, desk, path, text, name):
+    """Writes the settings file `path` (in place, as Notepad saves) and starts Vennik under
+    it; Vennik stops when `test` ends."""
+    path.write_bytes(text.encode("utf-8"))
+    v = Vennik(desk, name)
+    test.addCleanup(v.stop)
+    return v
+
+
 def settings_file(test_class):
     """Vennik's settings file in %APPDATA% for the tests of `test_class` (which has its
     `desk`). The other e2e tests share this prefix: the file goes when the class ends."""

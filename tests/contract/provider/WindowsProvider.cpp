@@ -9,16 +9,10 @@
 #include <string>
 
 #include "tests/contract/AccessibleProvider.h"
+#include "tests/contract/WideText.h"
 
 namespace contract {
 namespace {
-
-std::wstring Wide(const std::string& utf8) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
 
 // The value of a key of a JSON line the probe wrote (a number or a plain string).
 std::string Field(const std::string& line, const std::string& key) {
