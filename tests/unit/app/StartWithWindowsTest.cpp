@@ -183,44 +183,47 @@ TEST_F(StartWithWindowsTest, WhenTheRunValueCannotBeRemovedTaskManagersMarkIsPut
 }
 
 // The quoted command may be 260 characters long: a path of 258 is taken, one of 259 refused.
-TEST_F(StartWithWindowsTest, TheLongestPathTheRunKeyTakesAndOneCharacterMore) {
-    for (const std::size_t length : {258u, 259u}) {
-        SCOPED_TRACE(length);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
+struct PathLength {
+    const char* name;
+    std::size_t length;   // of the program's path, C:\xx...x\Vennik.exe
+    bool written;         // choosing the item writes the Run value
+    bool errorBox;        // choosing the item shows that it could not
+    bool staleRewritten;  // a stale value found at start is replaced by ours
+    friend void PrintTo(const PathLength& c, std::ostream* os) { *os << c.name; }
+};
+
+class LongProgramPath : public StartWithWindowsTest, public ::testing::WithParamInterface<PathLength> {
+protected:
+    void SetUp() override {
+        StartWithWindowsTest::SetUp();
         // C:\xx...x\Vennik.exe: 3 + n + 11 characters.
-        desktop.SetProgramFolder("C:\\" + std::string(length - 14, 'x'));
-        ASSERT_EQ(Exe().size(), length);
-        ChooseFromTrayAt(kStart + 500, kStartup);
-        QuitAt(kStart + 1000);
-        EXPECT_EQ(Run(), 0);
-        if (length == 258) {
-            EXPECT_TRUE(desktop.MessageBoxes().empty());
-            EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(Ours()));
-        } else {
-            EXPECT_EQ(desktop.MessageBoxes().size(), 1u);
-            EXPECT_FALSE(desktop.RegistryValue(kRun, "Vennik"));
-        }
-        vcl::ResetApplication();
+        desktop.SetProgramFolder("C:\\" + std::string(GetParam().length - 14, 'x'));
     }
+};
+
+TEST_P(LongProgramPath, TheLongestPathTheRunKeyTakesAndOneCharacterMore) {
+    const PathLength& c = GetParam();
+    ASSERT_EQ(Exe().size(), c.length);
+    ChooseFromTrayAt(kStart + 500, kStartup);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.MessageBoxes().size(), c.errorBox ? 1u : 0u);
+    const std::optional<plat::RegValue> run = c.written ? std::optional(Text(Ours())) : std::nullopt;
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), run);
 }
 
-TEST_F(StartWithWindowsTest, AStaleValueIsNotRewrittenWithAPathTooLongForTheRunKey) {
-    for (const std::size_t length : {258u, 259u}) {
-        SCOPED_TRACE(length);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
-        desktop.SetProgramFolder("C:\\" + std::string(length - 14, 'x'));
-        desktop.SetRegistryValue(kRun, "Vennik", Text("\"D:\\Moved\\Vennik.exe\""));
-        QuitAt(kStart + 500);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"),
-                  Text(length == 258 ? Ours() : "\"D:\\Moved\\Vennik.exe\""));
-        vcl::ResetApplication();
-    }
+TEST_P(LongProgramPath, AStaleValueIsNotRewrittenWithAPathTooLongForTheRunKey) {
+    const PathLength& c = GetParam();
+    desktop.SetRegistryValue(kRun, "Vennik", Text("\"D:\\Moved\\Vennik.exe\""));
+    QuitAt(kStart + 500);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.RegistryValue(kRun, "Vennik"), Text(c.staleRewritten ? Ours() : "\"D:\\Moved\\Vennik.exe\""));
 }
+
+INSTANTIATE_TEST_SUITE_P(Characters, LongProgramPath,
+                         ::testing::Values(PathLength{"Of258CharactersTaken", 258, true, false, true},
+                                           PathLength{"Of259CharactersRefused", 259, false, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StartWithWindowsTest, ASecondDeniedChoiceIsShownAgainAndStillWritesNothing) {
     desktop.DenyRegistryWrites(kRun, true);
