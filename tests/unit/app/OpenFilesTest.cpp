@@ -114,27 +114,32 @@ TEST_F(OpenFilesTest, AShellThatRefusesIsShownInTheErrorBox) {
 
 // Every answer of 32 or less is a failure, 32 itself included; "no program for
 // this kind" tries Notepad before it fails.
-TEST_F(OpenFilesTest, EachFailingAnswerOfTheShellUpToThirtyTwoIsShownWithItsNumber) {
-    const struct {
-        int answer;
-        std::size_t calls;
-    } cases[] = {{2, 1}, {5, 1}, {31, 2}, {32, 1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.answer);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
-        desktop.FailShellOpens(c.answer);
-        ChooseFromTrayAt(kStart + 500, kOpenSettings);
-        QuitAt(kStart + 1000);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_EQ(desktop.ShellOpens().size(), c.calls);
-        ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
-        EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find("(" + std::to_string(c.answer) + ")"), std::string::npos)
-            << desktop.MessageBoxes()[0].textUtf8;
-        vcl::ResetApplication();
-    }
+struct FailingAnswer {
+    const char* name;
+    int answer;
+    std::size_t calls;  // of the shell, Notepad's included
+    friend void PrintTo(const FailingAnswer& c, std::ostream* os) { *os << c.name; }
+};
+
+class ShellFailure : public OpenFilesTest, public ::testing::WithParamInterface<FailingAnswer> {};
+
+TEST_P(ShellFailure, EachFailingAnswerOfTheShellUpToThirtyTwoIsShownWithItsNumber) {
+    const FailingAnswer& c = GetParam();
+    desktop.FailShellOpens(c.answer);
+    ChooseFromTrayAt(kStart + 500, kOpenSettings);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.ShellOpens().size(), c.calls);
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find("(" + std::to_string(c.answer) + ")"), std::string::npos)
+        << desktop.MessageBoxes()[0].textUtf8;
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ShellFailure,
+                         ::testing::Values(FailingAnswer{"FileNotFound2", 2, 1}, FailingAnswer{"AccessDenied5", 5, 1},
+                                           FailingAnswer{"NoAssociation31ThenNotepad", 31, 2},
+                                           FailingAnswer{"DllNotFound32", 32, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenFilesTest, ASecondChoiceAfterARefusalAsksTheShellAgainAndIsShownAgain) {
     desktop.FailShellOpens(plat::kSeErrAccessDenied);
@@ -149,43 +154,48 @@ TEST_F(OpenFilesTest, ASecondChoiceAfterARefusalAsksTheShellAgainAndIsShownAgain
     EXPECT_EQ(desktop.ShellOpens()[2].program, "notepad") << "the third opens it";
 }
 
-TEST_F(OpenFilesTest, WhatCannotBeMadeIsShownAndNothingIsOpened) {
-    const struct {
-        const char* name;
-        const char* item;
-        std::function<void(sim::Desktop&)> setUp;
-        const char* says;
-    } cases[] = {
-        {"no application-data folder", kOpenSettings, [](sim::Desktop& d) { d.SetAppDataFolder(""); },
-         "設定ファイルのフォルダーを作れませんでした"},
-        {"a folder the user cannot write in", kOpenSettings,
-         [](sim::Desktop& d) { d.MakeReadOnly(d.AppDataFolder(), true); }, "設定ファイルのフォルダーを作れませんでした"},
-        {"Vennik's folder there but not writable", kOpenSettings,
-         [](sim::Desktop& d) {
-             d.MakeFolder(d.AppDataFolder() + "\\Vennik");
-             d.MakeReadOnly(d.AppDataFolder() + "\\Vennik", true);
-         },
-         "設定ファイルを作れませんでした"},
-        {"the record's folder not writable", kOpenRecord,
-         [](sim::Desktop& d) { d.MakeReadOnly(d.LocalAppDataFolder(), true); }, "応答の記録を作れませんでした"},
-        {"no local application-data folder", kOpenRecord, [](sim::Desktop& d) { d.SetLocalAppDataFolder(""); },
-         "応答の記録を作れませんでした"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        SetUp();
-        c.setUp(desktop);
-        ChooseFromTrayAt(kStart + 500, c.item);
-        QuitAt(kStart + 1000);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_TRUE(desktop.ShellOpens().empty());
-        ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
-        EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find(c.says), std::string::npos)
-            << desktop.MessageBoxes()[0].textUtf8;
-        vcl::ResetApplication();
-    }
+// A file or folder that cannot be made: the error box says which, and the
+// shell is never asked.
+struct Unmakeable {
+    const char* name;
+    const char* item;
+    std::function<void(sim::Desktop&)> setUp;
+    const char* says;
+    friend void PrintTo(const Unmakeable& c, std::ostream* os) { *os << c.name; }
+};
+
+const Unmakeable kUnmakeable[] = {
+    {"NoApplicationDataFolder", kOpenSettings, [](sim::Desktop& d) { d.SetAppDataFolder(""); },
+     "設定ファイルのフォルダーを作れませんでした"},
+    {"AFolderTheUserCannotWriteIn", kOpenSettings, [](sim::Desktop& d) { d.MakeReadOnly(d.AppDataFolder(), true); },
+     "設定ファイルのフォルダーを作れませんでした"},
+    {"VenniksFolderThereButNotWritable", kOpenSettings,
+     [](sim::Desktop& d) {
+         d.MakeFolder(d.AppDataFolder() + "\\Vennik");
+         d.MakeReadOnly(d.AppDataFolder() + "\\Vennik", true);
+     },
+     "設定ファイルを作れませんでした"},
+    {"TheRecordsFolderNotWritable", kOpenRecord, [](sim::Desktop& d) { d.MakeReadOnly(d.LocalAppDataFolder(), true); },
+     "応答の記録を作れませんでした"},
+    {"NoLocalApplicationDataFolder", kOpenRecord, [](sim::Desktop& d) { d.SetLocalAppDataFolder(""); },
+     "応答の記録を作れませんでした"},
+};
+
+class CannotBeMade : public OpenFilesTest, public ::testing::WithParamInterface<Unmakeable> {};
+
+TEST_P(CannotBeMade, WhatCannotBeMadeIsShownAndNothingIsOpened) {
+    const Unmakeable& c = GetParam();
+    c.setUp(desktop);
+    ChooseFromTrayAt(kStart + 500, c.item);
+    QuitAt(kStart + 1000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(desktop.ShellOpens().empty());
+    ASSERT_EQ(desktop.MessageBoxes().size(), 1u);
+    EXPECT_NE(desktop.MessageBoxes()[0].textUtf8.find(c.says), std::string::npos)
+        << desktop.MessageBoxes()[0].textUtf8;
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, CannotBeMade, ::testing::ValuesIn(kUnmakeable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
