@@ -67,26 +67,36 @@ protected:
     }
 };
 
-TEST_F(RecordFile, ItRotatesAtOneMebibyteAndNotOneByteBefore) {
-    const struct {
-        std::size_t size;
-        bool rotates;
-    } cases[] = {{1048575, false}, {1048576, true}, {1048577, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
-        desktop.Reset();
-        desktop.WriteFile(folder + "\\Vennik.log", RecordOf(c.size));
-        desktop.WriteFile(folder + "\\Vennik.old.log", "the one before");
-        EXPECT_TRUE(AppendToRecord(folder, "line\r\n"));
-        if (c.rotates) {
-            EXPECT_EQ(Old(), RecordOf(c.size));
-            EXPECT_EQ(Current(), RecordHeader() + "line\r\n");
-        } else {
-            EXPECT_EQ(Old(), "the one before");
-            EXPECT_EQ(Current(), RecordOf(c.size) + "line\r\n");
-        }
+// A record of a size, and whether the next line begins a new one: at 1 MiB
+// it does, one byte short of it not.
+struct RecordSize {
+    const char* name;
+    std::size_t bytes;
+    bool rotated;
+    friend void PrintTo(const RecordSize& c, std::ostream* os) { *os << c.name; }
+};
+
+class RecordFileOfSize : public RecordFile, public ::testing::WithParamInterface<RecordSize> {};
+
+TEST_P(RecordFileOfSize, ItRotatesAtOneMebibyteAndNotOneByteBefore) {
+    const RecordSize& c = GetParam();
+    desktop.WriteFile(folder + "\\Vennik.log", RecordOf(c.bytes));
+    desktop.WriteFile(folder + "\\Vennik.old.log", "the one before");
+    EXPECT_TRUE(AppendToRecord(folder, "line\r\n"));
+    if (c.rotated) {
+        EXPECT_EQ(Old(), RecordOf(c.bytes));
+        EXPECT_EQ(Current(), RecordHeader() + "line\r\n");
+    } else {
+        EXPECT_EQ(Old(), "the one before");
+        EXPECT_EQ(Current(), RecordOf(c.bytes) + "line\r\n");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RecordFileOfSize,
+                         ::testing::Values(RecordSize{"OneByteShortOfAMebibyte", 1048575, false},
+                                           RecordSize{"AMebibyte", 1048576, true},
+                                           RecordSize{"OneByteOverAMebibyte", 1048577, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RecordFile, AnOldRecordThatCannotBeReplacedKeepsTheLineInTheFullRecordEachTimeUntilItCan) {
     desktop.WriteFile(folder + "\\Vennik.log", RecordOf(kRotateAt));
@@ -346,15 +356,6 @@ TEST_F(AnswerRecordTest, AClassNameOfTheLongestWindowsAllowsIsRecordedWhole) {
     // A class the desktop has no behaviour for: its click closes nothing.
     EXPECT_EQ(Columns(lines[0]), "other.exe\t確認\tOK\t" + longest + "\tstayed");
 }
-
-// A record of a size, and whether the next press begins a new one: at 1 MiB
-// it does, one byte short of it not.
-struct RecordSize {
-    const char* name;
-    std::size_t bytes;
-    bool rotated;
-    friend void PrintTo(const RecordSize& c, std::ostream* os) { *os << c.name; }
-};
 
 class RecordRotation : public AnswerRecordTest, public ::testing::WithParamInterface<RecordSize> {};
 
