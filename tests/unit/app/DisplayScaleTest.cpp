@@ -232,49 +232,51 @@ TEST_F(DisplayScaleTest, AChangeToTheSameDpiRedrawsNothing) {
 // new shape, no move, no resize; one that reaches another drawing reshapes
 // them, at its exact first DPI too. Made while shown, so that the shown
 // windows hear WM_DPICHANGED as well as the posted WM_SETTINGCHANGE.
-TEST_F(DisplayScaleTest, OnlyAChangeThatReachesAnotherDrawingReshapesTheWindows) {
-    const struct {
-        int from, to;
-        int drawnDpi;  // the DPI of the row whose sizes the windows then have
-        bool reshapes;
-    } cases[] = {
-        {144, 150, 144, false}, {144, 167, 144, false}, {144, 168, 168, true},
-        {144, 143, 120, true},  {120, 143, 120, false}, {96, 119, 96, false}, {96, 120, 120, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
-        desktop.Reset();
-        desktop.SetTime(kStart);
-        boxes.clear();
-        SetUp();
-        desktop.SetMonitorDpi(0, c.from);
-        const sim::MessageBoxDialog& box = BoxAt(kStart + 550);
-        bool probed = false;
-        desktop.At(kStart + 700, [&] {
-            ASSERT_TRUE(plat::IsWindowVisible(Form1->Handle()));
-            desktop.ResetRegionCalls();
-            desktop.ClearWindowChanges();
-            desktop.ChangeMonitorDpi(0, c.to);
-        });
-        desktop.At(kStart + 760, [&] {
-            probed = true;
-            EXPECT_EQ(desktop.RegionCalls().setWindowRgn > 0, c.reshapes);
-            EXPECT_EQ(desktop.WindowChanges().empty(), !c.reshapes);
-            const ScaleCase& row = CaseOf(c.drawnDpi);
-            EXPECT_EQ(SizeOf(desktop.WindowRect(Form1->Handle())).width, row.mascot.width);
-            EXPECT_EQ(SizeOf(desktop.WindowRect(Form2->Handle())).width, row.balloon.width);
-            EXPECT_EQ(PixelsOffTheFigure(desktop.WindowRegion(Form1->Handle()),
-                                         res::PictureBmp(res::Picture::Mascot, res::ScaleForDpi(c.drawnDpi)),
-                                         row.mascot),
-                      0);
-        });
-        QuitAt(kStart + 3000);
-        EXPECT_EQ(Run(), 0);
-        EXPECT_TRUE(probed);
-        EXPECT_TRUE(Answered(box));
-        vcl::ResetApplication();
-    }
+struct DpiChange {
+    int from, to;
+    int drawnDpi;  // the DPI of the row whose sizes the windows then have
+    bool reshapes;
+    friend void PrintTo(const DpiChange& c, std::ostream* os) { *os << c.from << " to " << c.to << " DPI"; }
+};
+
+class ChangeWhileShown : public DisplayScaleTest, public ::testing::WithParamInterface<DpiChange> {};
+
+TEST_P(ChangeWhileShown, OnlyAChangeThatReachesAnotherDrawingReshapesTheWindows) {
+    const DpiChange& c = GetParam();
+    desktop.SetMonitorDpi(0, c.from);
+    const sim::MessageBoxDialog& box = BoxAt(kStart + 550);
+    bool probed = false;
+    desktop.At(kStart + 700, [&] {
+        ASSERT_TRUE(plat::IsWindowVisible(Form1->Handle()));
+        desktop.ResetRegionCalls();
+        desktop.ClearWindowChanges();
+        desktop.ChangeMonitorDpi(0, c.to);
+    });
+    desktop.At(kStart + 760, [&] {
+        probed = true;
+        EXPECT_EQ(desktop.RegionCalls().setWindowRgn > 0, c.reshapes);
+        EXPECT_EQ(desktop.WindowChanges().empty(), !c.reshapes);
+        const ScaleCase& row = CaseOf(c.drawnDpi);
+        EXPECT_EQ(SizeOf(desktop.WindowRect(Form1->Handle())).width, row.mascot.width);
+        EXPECT_EQ(SizeOf(desktop.WindowRect(Form2->Handle())).width, row.balloon.width);
+        EXPECT_EQ(PixelsOffTheFigure(desktop.WindowRegion(Form1->Handle()),
+                                     res::PictureBmp(res::Picture::Mascot, res::ScaleForDpi(c.drawnDpi)), row.mascot),
+                  0);
+    });
+    QuitAt(kStart + 3000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(probed);
+    EXPECT_TRUE(Answered(box));
 }
+
+INSTANTIATE_TEST_SUITE_P(Dpi, ChangeWhileShown,
+                         ::testing::Values(DpiChange{144, 150, 144, false}, DpiChange{144, 167, 144, false},
+                                           DpiChange{144, 168, 168, true}, DpiChange{144, 143, 120, true},
+                                           DpiChange{120, 143, 120, false}, DpiChange{96, 119, 96, false},
+                                           DpiChange{96, 120, 120, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.from) + "To" + std::to_string(info.param.to);
+                         });
 
 // A DPI between two drawn scales takes the drawing below, and the windows its
 // size; the icon takes the size the system asks for where the file has it.
