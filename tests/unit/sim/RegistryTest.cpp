@@ -58,20 +58,33 @@ TEST_F(Registry, DeletingInADeniedKeyFailsEvenWhenTheValueIsNotThere) {
     EXPECT_EQ(RegDeleteUserValue(kParent, "Missing"), RegStatus::kNotFound);
 }
 
-TEST_F(Registry, TheNthWriteFromNowFailsOnceAndOnlyWritesThatTookEffectAreCounted) {
-    for (const int n : {1, 2, 3}) {
-        SCOPED_TRACE(n);
-        desk.Reset();
-        desk.SetRegistryValue(kParent, "Old", {kRegSz, "old"});
-        desk.FailRegistryWriteAt(n);
-        // A string, a binary value, a delete: the n-th of them fails.
-        const RegStatus results[] = {RegSetUserString(kParent, "A", "a"), RegSetUserBinary(kParent, "B", "b"),
-                                     RegDeleteUserValue(kParent, "Old")};
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(results[i], i + 1 == n ? RegStatus::kFailed : RegStatus::kOk) << i;
-        EXPECT_EQ(desk.RegistryWrites(), 2);
-        EXPECT_EQ(RegSetUserString(kParent, "C", "c"), RegStatus::kOk) << "once";
-        EXPECT_EQ(desk.RegistryWrites(), 3);
-    }
+// A string, a binary value, a delete: the n-th of them fails, once.
+struct NthWrite {
+    const char* name;
+    int n;
+    friend void PrintTo(const NthWrite& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailingWrite : public SimTest, public ::testing::WithParamInterface<NthWrite> {};
+
+TEST_P(FailingWrite, TheNthWriteFromNowFailsOnceAndOnlyWritesThatTookEffectAreCounted) {
+    const int n = GetParam().n;
+    desk.SetRegistryValue(kParent, "Old", {kRegSz, "old"});
+    desk.FailRegistryWriteAt(n);
+    const RegStatus results[] = {RegSetUserString(kParent, "A", "a"), RegSetUserBinary(kParent, "B", "b"),
+                                 RegDeleteUserValue(kParent, "Old")};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(results[i], i + 1 == n ? RegStatus::kFailed : RegStatus::kOk) << i;
+    EXPECT_EQ(desk.RegistryWrites(), 2);
+    EXPECT_EQ(RegSetUserString(kParent, "C", "c"), RegStatus::kOk) << "once";
+    EXPECT_EQ(desk.RegistryWrites(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, FailingWrite,
+                         ::testing::Values(NthWrite{"TheString", 1}, NthWrite{"TheBinaryValue", 2},
+                                           NthWrite{"TheDelete", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Registry, AFailureAskedForTheZerothWriteIsNoneAndCancelsTheOneToCome) {
     desk.FailRegistryWriteAt(1);
     desk.FailRegistryWriteAt(0);
     EXPECT_EQ(RegSetUserString(kParent, "A", "a"), RegStatus::kOk) << "0 is never";
