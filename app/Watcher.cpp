@@ -17,6 +17,8 @@
 #include "app/settings/SettingsFile.h"
 #include "platform/IdlePath.h"
 
+#include <utility>
+
 plat::Hwnd LastForeground{};
 plat::Hwnd TargetButton{};
 
@@ -49,7 +51,7 @@ plat::Hwnd WindowSeenInFront() {
 TWatcher::~TWatcher() {
     // Requests still out when the program ends are let go: their answers,
     // should they come, find nothing waiting.
-    for (plat::AccRequest r : {asking_, pressing_, target_.snapshot}) {
+    for (plat::AccRequest r : {asking_, target_.snapshot}) {
         if (r != plat::kNoAccRequest) plat::AccRelease(r);
     }
 }
@@ -189,10 +191,8 @@ void TWatcher::Show() {
 }
 
 void TWatcher::ReleaseTarget() {
-    for (plat::AccRequest* r : {&pressing_, &target_.snapshot}) {
-        if (*r != plat::kNoAccRequest) plat::AccRelease(*r);
-        *r = plat::kNoAccRequest;
-    }
+    if (target_.snapshot != plat::kNoAccRequest) plat::AccRelease(target_.snapshot);
+    target_.snapshot = plat::kNoAccRequest;
 }
 
 VENNIK_IDLE_PATH void TWatcher::ArmWatch() {
@@ -227,13 +227,16 @@ void TWatcher::AssentDue() {
 // The press, then the linger; what came of it shows by the linger's end: a
 // dialog still there was not closed by the press.
 Outcome TWatcher::PressAndLinger() {
+    // This press's own: whatever a handler inside the linger finds next is not it.
+    const Target target = std::exchange(target_, Target{});
+    plat::AccRequest press = plat::kNoAccRequest;
     bool gone = false;
     bool refused = false;
-    if (target_.snapshot != plat::kNoAccRequest) {
+    if (target.snapshot != plat::kNoAccRequest) {
         // Its answer is read when the linger is over; the press never waits for it.
-        pressing_ = plat::AccStartPress(target_.snapshot, target_.element, kAccessiblePressBoundMs, form_.Handle(),
-                                        kWmAccessibleAnswer);
-        gone = pressing_ == plat::kNoAccRequest;
+        press = plat::AccStartPress(target.snapshot, target.element, kAccessiblePressBoundMs, form_.Handle(),
+                                    kWmAccessibleAnswer);
+        gone = press == plat::kNoAccRequest;
     } else {
         const PressSent sent = PressButton(TargetButton);
         gone = sent == PressSent::kGone;
@@ -241,11 +244,14 @@ Outcome TWatcher::PressAndLinger() {
     }
     form_.Wait(kLinger);
     plat::AccPress answer = plat::AccPress::kPending;
-    if (pressing_ != plat::kNoAccRequest) plat::AccTakePress(pressing_, &answer);
-    ReleaseTarget();
+    if (press != plat::kNoAccRequest) {
+        plat::AccTakePress(press, &answer);
+        plat::AccRelease(press);
+    }
+    if (target.snapshot != plat::kNoAccRequest) plat::AccRelease(target.snapshot);
     if (gone || answer == plat::AccPress::kGone) return Outcome::kGone;
     if (refused || answer == plat::AccPress::kRefused) return Outcome::kRefused;
-    return StillShown(target_.dialog) ? Outcome::kStayed : Outcome::kPressed;
+    return StillShown(target.dialog) ? Outcome::kStayed : Outcome::kPressed;
 }
 
 void TWatcher::HideAssent() {

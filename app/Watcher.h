@@ -149,7 +149,6 @@ private:
         std::size_t element = 0;
     };
     Target target_;
-    plat::AccRequest pressing_ = plat::kNoAccRequest;
     // An ask in flight, and for which window; the last window whose tree ran
     // out of its limits.
     plat::AccRequest asking_ = plat::kNoAccRequest;
