@@ -17,7 +17,7 @@ import time
 import unittest
 
 import vennik
-from vennik import Desktop, Record, Vennik, settings_file, start_dialog, start_with_settings
+from vennik import Desktop, Record, answered_box, settings_file, start_with_settings
 
 ACCESSIBLE_ON = "[Watch]\r\nAccessible = yes\r\n"
 ACCESSIBLE_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
@@ -75,11 +75,7 @@ class AccessibleDialogs(unittest.TestCase):
     def test_3_a_message_box_is_still_answered_by_its_window(self):
         self.start_vennik(ACCESSIBLE_ON, "accessible-msgbox")
         before = len(self.record.lines())
-        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e acc msgbox", "--text", "x",
-                           name="acc-msgbox")
-        self.addCleanup(box.stop)
-        box.wait_event("shown", timeout=20)
-        self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
+        self.assertEqual(answered_box(self, self.desk, "e2e acc msgbox", "acc-msgbox")["result"], vennik.IDOK)
         line = self.record.new_line_for("e2e acc msgbox", before)
         self.assertEqual(line[3:], ["OK", "Button", "pressed"])
 
@@ -88,11 +84,7 @@ class AccessibleDialogs(unittest.TestCase):
         p, _ = self.probe("--shape", "dialog", "--hang", "ask", "--hang-ms", "15000", "--caption", "e2e hung",
                           name="acc-hung")
         p.wait_event("hanging", timeout=10)
-        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e after hung", "--text", "x",
-                           name="acc-after-hung")
-        self.addCleanup(box.stop)
-        box.wait_event("shown", timeout=20)
-        result = box.wait_event("result", timeout=10)
+        result = answered_box(self, self.desk, "e2e after hung", "acc-after-hung")
         self.assertEqual(result["result"], vennik.IDOK)
         print(f"\nthe box after a hung provider: answered {result['ms']} ms after it appeared")
         self.assertLessEqual(result["ms"], PRESS_LATEST_MS)

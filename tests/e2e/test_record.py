@@ -5,7 +5,7 @@ same and recorded "stayed", since it is still shown when the linger ends."""
 import unittest
 
 import vennik
-from vennik import Desktop, Record, Vennik, start_dialog
+from vennik import Desktop, Record, Vennik, answered_box, start_dialog
 
 
 class RecordedOutcomes(unittest.TestCase):
@@ -18,11 +18,7 @@ class RecordedOutcomes(unittest.TestCase):
 
     def test_a_message_box_answered_is_recorded_pressed(self):
         before = len(self.record.lines())
-        box = start_dialog(self.desk, "msgbox", "okcancel", "--caption", "e2e record pressed", "--text", "x",
-                           name="record-pressed")
-        self.addCleanup(box.stop)
-        box.wait_event("shown", timeout=20)
-        self.assertEqual(box.wait_event("result", timeout=10)["result"], vennik.IDOK)
+        self.assertEqual(answered_box(self, self.desk, "e2e record pressed", "record-pressed")["result"], vennik.IDOK)
         cols = self.record.new_line_for("e2e record pressed", before)
         print(f"\nthe record's line: {cols}")
         self.assertEqual(cols[3:], ["OK", "Button", "pressed"])

@@ -288,6 +288,15 @@ def start_dialog(desk, *args, name):
     return desk.start(DIALOGS_EXE, *args, name=name)
 
 
+def answered_box(test, desk, caption, name):
+    """A message box with OK and キャンセル, shown, and the result it ended with (its
+    "result" event): answered, as the tests that start it expect."""
+    box = start_dialog(desk, "msgbox", "okcancel", "--caption", caption, "--text", "x", name=name)
+    test.addCleanup(box.stop)
+    box.wait_event("shown", timeout=20)
+    return box.wait_event("result", timeout=10)
+
+
 def timed_screenshots(desk, name, until, timeout):
     """Takes screenshots one after another until until(shot) holds; returns that shot and
     the timeline [(start, end, shot)] in seconds of time.monotonic()."""
