@@ -18,7 +18,6 @@ bool SendBounded(plat::Hwnd button, plat::Msg message, bool* refused) {
     return false;
 }
 
-
 }  // namespace
 
 // Results are looked at only for a refusal, and only of the first two
