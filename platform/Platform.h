@@ -41,6 +41,7 @@ enum class Hdc : std::uintptr_t {};
 enum class Hmutex : std::uintptr_t {};
 enum class Hchange : std::uintptr_t {};
 enum class Hmonitor : std::uintptr_t {};
+enum class Hwinevent : std::uintptr_t {};
 
 inline constexpr Hwnd kNoWindow{};
 inline constexpr Hrgn kNoRegion{};
@@ -51,6 +52,7 @@ inline constexpr Hdc kNoDc{};
 inline constexpr Hmutex kNoMutex{};
 inline constexpr Hchange kNoChangeWatch{};
 inline constexpr Hmonitor kNoMonitor{};
+inline constexpr Hwinevent kNoWinEventHook{};
 
 // Special insert-after values of SetWindowPos.
 inline constexpr Hwnd kHwndTop{0};
@@ -329,6 +331,23 @@ inline constexpr std::uint32_t kErrorInvalidWindowHandle = 1400;
 inline constexpr std::uint32_t kErrorTimeout = 1460;
 std::uint32_t GetLastError();
 void SetLastError(std::uint32_t error);
+
+// ---------------------------------------------------------------- win events: WinEvents.cpp
+// The system's word that the foreground window changed (EVENT_SYSTEM_FOREGROUND),
+// for the windows of every program, ours too. The hook is out of context: the
+// system calls back on the thread that set it, when that thread takes its
+// messages (a wait for messages wakes for it), and the call back only posts
+// `message` to `notify`, with wParam = the window that came to the front and
+// lParam = the tick of the change (GetTickCount's clock). One event per change,
+// a few milliseconds after it; none when the window already in front is
+// activated again. By the time the message is handled the window may have
+// left the front or be gone.
+//
+// kNoWinEventHook when the system refused the hook. An accepted hook is no
+// promise that anything comes: Wine 8 accepts it and delivers nothing.
+Hwinevent SetForegroundEventHook(Hwnd notify, Msg message);
+// False for a hook that is not set.
+bool UnhookWinEvent(Hwinevent hook);
 
 // ---------------------------------------------------------------- painting, bitmaps and DCs: Gdi.cpp
 // Holds the platform's paint record; the backend keeps its own data in `opaque`.

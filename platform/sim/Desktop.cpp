@@ -553,6 +553,7 @@ HandleCounts Desktop::Live() const {
     for (const auto& [raw, k] : s.kernelObjects) c.kernelObjects += k.program == kOurProgram ? 1 : 0;
     for (const auto& [raw, w] : s.changeWatches) c.kernelObjects += w.program == kOurProgram ? 1 : 0;
     c.accessibleRequests = static_cast<int>(s.accRequests.size());
+    c.winEventHooks = static_cast<int>(s.foregroundHooks.size());
     return c;
 }
 

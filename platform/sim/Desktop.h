@@ -255,6 +255,7 @@ struct HandleCounts {
     int timers = 0;
     int kernelObjects = 0;  // open handles of kernel objects (mutexes, change watches)
     int accessibleRequests = 0;  // accessibility requests not yet released
+    int winEventHooks = 0;       // foreground event hooks not yet removed
     friend bool operator==(const HandleCounts&, const HandleCounts&) = default;
 };
 
@@ -410,6 +411,21 @@ public:
     static std::function<void()> EndDialogAction(plat::Hwnd dialog, int result);
     const std::vector<AccessiblePressed>& AccessiblePresses() const;  // in order
     int AccessibleCalls() const;  // calls made into providers (the ask, the walk, presses), begun
+
+    // ------------------------------------------------------------ win events
+    // Each change of the foreground window reaches our program's hooks `ms`
+    // after it (2 unless set: Wine 10 shows 1 to 5), as a message posted then.
+    // Differs from Windows: the message is queued when the time comes, not
+    // when our program next takes messages, so it can come before messages
+    // posted in between.
+    void SetForegroundEventDelay(std::uint32_t ms);
+    // While withheld, hooks are set and nothing reaches them, as under Wine 8;
+    // the changes made meanwhile are never told.
+    void WithholdWinEvents(bool withhold);
+    // While refused, SetForegroundEventHook fails, as on a system that will
+    // not hook.
+    void RefuseWinEventHooks(bool refuse);
+    int ForegroundEventsDelivered() const;  // posted to our program's hooks so far
 
     // ------------------------------------------------------------ what the user does
     bool BringToFront(plat::Hwnd hwnd);          // clicks the window: top of z-order and foreground

@@ -278,6 +278,19 @@ public:
     std::vector<AccessiblePressed> accPresses;
     int accCalls = 0;
 
+    // ---- win events (WinEvents.cpp): our program's hooks, by handle
+    struct ForegroundHook {
+        plat::Hwnd notify{};
+        plat::Msg message = 0;
+    };
+    std::map<std::uintptr_t, ForegroundHook> foregroundHooks;
+    std::uint32_t foregroundEventDelayMs = 2;
+    bool withholdWinEvents = false;
+    bool refuseWinEventHooks = false;
+    int foregroundEventsDelivered = 0;
+    // The window came to the front: each hook is told after the delay.
+    void TellForegroundChanged(plat::Hwnd window);
+
     // ---- failure injection
     FailAt failCreateRgn, failCombineRgn, failSetWindowRgn;
 

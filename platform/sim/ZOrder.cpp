@@ -24,6 +24,7 @@ void State::SetForeground(plat::Hwnd h) {
     foreground = root;
     if (Find(old)) Call(old, plat::kWmActivate, kWaInactive, static_cast<plat::LParam>(plat::Raw(root)), false);
     if (Find(root)) Call(root, plat::kWmActivate, kWaActive, static_cast<plat::LParam>(plat::Raw(old)), false);
+    TellForegroundChanged(root);
 }
 
 // Differs from Windows in detail: the owner if visible, else the topmost visible

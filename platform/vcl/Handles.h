@@ -3,7 +3,8 @@
 //   TOwned<Handle, Close>  move-only owner of one handle, closed when replaced
 //                          or destroyed unless released
 //   TOwnedRegion, TOwnedBitmap, TOwnedDc, TOwnedIcon, TOwnedMenu,
-//   TOwnedUtilityWindow, TOwnedWindow, TOwnedMutex
+//   TOwnedUtilityWindow, TOwnedWindow, TOwnedMutex, TOwnedChangeWatch,
+//   TOwnedWinEventHook
 //                          the kinds the program owns
 //   TPaintScope            a BeginPaint/EndPaint pair
 //
@@ -58,6 +59,7 @@ inline void DeallocateWindow(plat::Hwnd window) { DeallocateHWnd(window); }
 inline void DestroyWindow(plat::Hwnd window) { plat::DestroyWindow(window); }
 inline void CloseMutex(plat::Hmutex mutex) { plat::CloseHandle(mutex); }
 inline void CloseChangeWatch(plat::Hchange watch) { plat::FindCloseChangeNotification(watch); }
+inline void Unhook(plat::Hwinevent hook) { plat::UnhookWinEvent(hook); }
 }  // namespace handles
 
 using TOwnedRegion = TOwned<plat::Hrgn, &handles::DeleteRegion>;
@@ -72,6 +74,7 @@ using TOwnedUtilityWindow = TOwned<plat::Hwnd, &handles::DeallocateWindow>;
 using TOwnedWindow = TOwned<plat::Hwnd, &handles::DestroyWindow>;
 using TOwnedMutex = TOwned<plat::Hmutex, &handles::CloseMutex>;
 using TOwnedChangeWatch = TOwned<plat::Hchange, &handles::CloseChangeWatch>;
+using TOwnedWinEventHook = TOwned<plat::Hwinevent, &handles::Unhook>;
 
 // Paints one window: its paint session ends on every path.
 class TPaintScope {

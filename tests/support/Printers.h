@@ -19,6 +19,6 @@ inline void PrintTo(const HandleCounts& c, std::ostream* os) {
     *os << "{windows " << c.windows << ", regions " << c.regions << ", windowRegions " << c.windowRegions
         << ", bitmaps " << c.bitmaps << ", dcs " << c.dcs << ", icons " << c.icons << ", menus " << c.menus
         << ", timers " << c.timers << ", kernelObjects " << c.kernelObjects
-        << ", accessibleRequests " << c.accessibleRequests << "}";
+        << ", accessibleRequests " << c.accessibleRequests << ", winEventHooks " << c.winEventHooks << "}";
 }
 }  // namespace sim
