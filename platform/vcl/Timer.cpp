@@ -55,7 +55,7 @@ TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
 }
 
 TTimer::~TTimer() {
-    if (destroyedInTick_ != nullptr) *destroyedInTick_ = true;
+    *alive_ = false;
     // Stopped before its window goes, so no tick finds the window gone.
     armed_ = false;
     ReleaseSystemTimer();
@@ -134,18 +134,13 @@ VENNIK_IDLE_PATH void TTimer::TimerMessage(plat::WParam timerId) {
 
 VENNIK_IDLE_PATH void TTimer::Tick() {
     // OnTimer may run a message loop that delivers another tick, or free this timer.
+    // The flag outlives the timer: each tick holds it, an inner one's as well.
+    const std::shared_ptr<const bool> alive = alive_;
     const bool outerTick = inTick_;
-    bool* const outerDestroyed = destroyedInTick_;
-    bool destroyed = false;
     inTick_ = true;
-    destroyedInTick_ = &destroyed;
     const auto finish = [&] {
-        if (destroyed) {
-            if (outerDestroyed != nullptr) *outerDestroyed = true;
-            return;
-        }
+        if (!*alive) return;
         inTick_ = outerTick;
-        destroyedInTick_ = outerDestroyed;
         if (!inTick_ && !armed_) ReleaseSystemTimer();
     };
     try {

@@ -87,7 +87,9 @@ private:
     std::uint32_t systemInterval_ = 0;  // what the system timer was set to
     std::optional<std::uint32_t> restartedAt_;  // a re-arm that kept the system timer: when (GetTickCount)
     bool inTick_ = false;      // OnTimer runs
-    bool* destroyedInTick_ = nullptr;  // set when the timer is freed by its own OnTimer
+    // Cleared when the timer is freed; a tick holds it, so it learns that its own
+    // OnTimer freed the timer. Made once: a tick copies it, which allocates nothing.
+    const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     TOwnedUtilityWindow window_;
 };
 

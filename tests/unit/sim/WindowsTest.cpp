@@ -2,6 +2,7 @@
 // activation and the create messages.
 #include "tests/unit/sim/SimFixture.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace plat;

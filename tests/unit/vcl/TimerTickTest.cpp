@@ -170,6 +170,22 @@ TEST_F(TimerTickTest, ATimerFreedByItsOwnTickLeavesNoSystemTimer) {
     EXPECT_EQ(desktop.Live().timers, 0);
 }
 
+// The outer tick learns that the inner one freed the timer, and touches it no more.
+TEST_F(TimerTickTest, ATimerFreedByATickInsideAnotherLeavesNoSystemTimer) {
+    timer->OnTimer = [&](vcl::TObject*) {
+        ticks.push_back(desktop.Now());
+        if (ticks.size() == 1)
+            desktop.RunFor(150);
+        else
+            timer.reset();
+    };
+    timer->SetInterval(100);
+    desktop.RunFor(500);
+    EXPECT_EQ(ticks, (std::vector<std::uint32_t>{1100, 1200}));
+    EXPECT_EQ(timer, nullptr);
+    EXPECT_EQ(desktop.Live().timers, 0);
+}
+
 TEST_F(TimerTickTest, ATickThatStopsItsTimerAndFailsIsShownOnceAndLeavesNoSystemTimer) {
     vcl::Application->SetTitle("Vennik");
     timer->OnTimer = [&](vcl::TObject*) {
