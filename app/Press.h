@@ -1,9 +1,6 @@
 // Press.h: how a button of another program is pressed.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "platform/Platform.h"
 
 enum class PressSent {
@@ -15,13 +12,6 @@ enum class PressSent {
 // One posted command message, then two clicks, all addressed to the button
 // itself with wParam 0 and lParam 0 (the button's top-left pixel).
 PressSent PressButton(plat::Hwnd button);
-
-// Our own integrity level; nothing when it cannot be asked.
-std::optional<std::uint32_t> OurIntegrityLevel();
-// Whether the window's program runs at a higher integrity level than `ours`
-// (elevated, or a system program): it would refuse our messages. False when
-// either level is unknown.
-bool RunsWithMoreRights(plat::Hwnd window, std::optional<std::uint32_t> ours);
 
 // Whether the dialog of a press is still on the screen: after the linger, a
 // dialog still shown was not closed by it.

@@ -8,7 +8,7 @@
 #include "app/TrayIcon.h"
 #include "app/Unit2.h"
 #include "app/WindowShape.h"
-#include "app/controls/AnswerRecord.h"
+#include "app/record/AnswerRecord.h"
 #include "app/controls/OpenFiles.h"
 #include "app/controls/StartWithWindows.h"
 #include "app/settings/SettingsFile.h"
@@ -220,14 +220,38 @@ void TForm1::kqsTaskBarInfo1BarChange(vcl::TObject* Sender) {
 
 // ---------------------------------------------------------------- the tray icon's state
 
-void TForm1::ShowTrayState() {
+void TForm1::ShowTrayState(bool paused) {
     ShowTrayIcon(*TaskTray1, TrayIco(), FDpi);
     std::string tip;
-    if (Paused()) plat::Utf8ToAnsi(kPausedTip, &tip);
+    if (paused) plat::Utf8ToAnsi(kPausedTip, &tip);
     TaskTray1->SetTipString(tip);
 }
 
 std::span<const std::uint8_t> TForm1::TrayIco() const { return Paused() ? res::PausedIco() : res::ProgramIco(); }
+
+// ---------------------------------------------------------------- the watcher's view of the windows
+
+VENNIK_IDLE_PATH void TForm1::SetWatchTimer(std::uint32_t ms) { Timer1->SetInterval(ms); }
+
+VENNIK_IDLE_PATH void TForm1::SetMascotVisible(bool visible) { SetVisible(visible); }
+
+void TForm1::SetAssentTimer(std::uint32_t ms) { Timer2->SetInterval(ms); }
+
+void TForm1::ShowBalloon() { Form2->ShowBalloon(Left(), Top()); }
+
+void TForm1::HideBalloon() { Form2->HideBalloon(); }
+
+namespace {
+
+vcl::TImage* PictureOf(BalloonPicture picture) {
+    return picture == BalloonPicture::kAbout ? Form2->Image1 : Form2->Image2;
+}
+
+}  // namespace
+
+void TForm1::ShowPicture(BalloonPicture picture) { Form2->ShowPicture(PictureOf(picture)); }
+
+void TForm1::HidePicture(BalloonPicture picture) { PictureOf(picture)->SetVisible(false); }
 
 // ---------------------------------------------------------------- handlers: forwards
 

@@ -3,7 +3,8 @@
 //
 // The handlers are short: the watcher's life (the two timers, the commands
 // that hold it, the pause) is TWatcher's (Watcher.h, whose header has its
-// table of states and events); the menu's other items go to app/controls/.
+// table of states and events), which reaches this window only through
+// WatcherForm; the menu's other items go to app/controls/.
 // Everything runs on the GUI thread, inside the class library's message loop.
 // Waits handle pending messages, so any handler may run inside another's wait;
 // nothing guards against that nesting.
@@ -15,6 +16,7 @@
 #include <span>
 
 #include "app/Watcher.h"
+#include "app/WatcherForm.h"
 
 #include "platform/Platform.h"
 #include "platform/vcl/Events.h"
@@ -27,7 +29,7 @@ class TFormRgn;
 class TkqsTaskBarInfo;
 class TTaskTray;
 
-class TForm1 : public vcl::TForm {
+class TForm1 : public vcl::TForm, private WatcherForm {
 public:
     explicit TForm1(vcl::TComponent* AOwner);
     ~TForm1() override;
@@ -69,11 +71,9 @@ public:
     // sent. Resuming searches the window in front as a new one.
     bool Paused() const { return watcher_.Paused(); }
     void SetPaused(bool paused) { watcher_.SetPaused(paused); }
-    // The icon and tip of the current state, running or paused.
-    void ShowTrayState();
 
     // Handles pending messages until more than Milliseconds have passed.
-    void Wait(std::uint32_t Milliseconds);
+    void Wait(std::uint32_t Milliseconds) override;
 
     // The DPI of the taskbar's monitor as last read, and the drawn scale (in
     // percent) the windows take for it.
@@ -85,12 +85,24 @@ public:
     void TakeDpi(int dpi);
 
     // The settings file the watcher follows.
-    SettingsFile& Settings() { return *settings_; }
+    SettingsFile& Settings() override { return *settings_; }
 
 protected:
     void ReadDefinition(vcl::TFormReader& Reader) override;
 
 private:
+    // WatcherForm: the timers, the mascot, the balloon and its pictures, the tray.
+    void SetWatchTimer(std::uint32_t ms) override;
+    void SetAssentTimer(std::uint32_t ms) override;
+    void SetMascotVisible(bool visible) override;
+    void ShowBalloon() override;
+    void HideBalloon() override;
+    void ShowPicture(BalloonPicture picture) override;
+    void HidePicture(BalloonPicture picture) override;
+    // The icon and tip of the state, running or paused.
+    void ShowTrayState(bool paused) override;
+    plat::Hwnd AnswerWindow() override { return Handle(); }
+
     void WMSysCommand(vcl::TMessage& Message);
     void WMDpiChanged(vcl::TMessage& Message);
     void WMDisplayOrSettingChange(vcl::TMessage& Message);

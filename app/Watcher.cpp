@@ -1,5 +1,5 @@
 // Watcher.cpp: TWatcher, from the tick that sees a window in front to the end
-// of its assent, and what the commands and a pause do meanwhile.
+// of its assent, and what the commands, a pause and the settings do meanwhile.
 //
 // The tick also follows the settings file: a look at its stamp once its
 // folders changed (SettingsFile), a new search of the window in front when the
@@ -11,16 +11,12 @@
 #include "app/AccessibleSearch.h"
 #include "app/ButtonSearch.h"
 #include "app/Press.h"
-#include "app/Unit1.h"
-#include "app/Unit2.h"
+#include "app/WatcherForm.h"
 #include "app/WindowFacts.h"
 #include "app/settings/SettingsFile.h"
 #include "platform/IdlePath.h"
 
 #include <utility>
-
-plat::Hwnd LastForeground{};
-plat::Hwnd TargetButton{};
 
 namespace {
 
@@ -46,19 +42,60 @@ plat::Hwnd WindowSeenInFront() {
     return plat::kNoWindow;
 }
 
+// The element of a finished snapshot the settings would press now.
+std::optional<std::size_t> ChooseIn(const plat::AccSnapshot& snapshot, plat::Hwnd window,
+                                    const WatchSettings& settings) {
+    // A program that stopped answering cannot be pressed.
+    if (snapshot.status == plat::AccStatus::kNotAnswering) return std::nullopt;
+    return ChooseAccessibleButton(snapshot, settings.words, IsOwnedPopup(window), VirtualScreen());
+}
+
 }  // namespace
 
 TWatcher::~TWatcher() {
     // Requests still out when the program ends are let go: their answers,
     // should they come, find nothing waiting.
-    for (plat::AccRequest r : {asking_, target_.snapshot}) {
-        if (r != plat::kNoAccRequest) plat::AccRelease(r);
-    }
+    if (ask_) plat::AccRelease(ask_->request);
+    DropTarget();
 }
 
 void TWatcher::Start() {
     ourLevel_ = OurIntegrityLevel();
     ArmWatch();
+}
+
+// ---------------------------------------------------------------- the settings
+
+VENNIK_IDLE_PATH void TWatcher::LookAtSettings() {
+    if (!form_.Settings().Check(plat::GetTickCount())) return;
+    // A press the new settings would choose as well goes on: its window has
+    // just been searched under them.
+    if (target_ && StillWanted(*target_)) return;
+    // What was searched under other settings is searched again.
+    lastForeground_ = plat::kNoWindow;
+    if (target_) {
+        // As a pause drops it: never pressed, and nothing stays on screen.
+        form_.SetAssentTimer(0);
+        DropTarget();
+        HideAssent();
+    }
+}
+
+// Whether the settings in force would still press the target: its window not
+// left alone, and its button the one a search of it would choose now.
+VENNIK_OFF_IDLE_PATH bool TWatcher::StillWanted(const Target& target) const {
+    const WatchSettings& settings = form_.Settings().Current();
+    if (const auto* window = std::get_if<WindowButton>(&target.button)) {
+        // The desktop's own top-level buttons (no window in front) are their own dialog.
+        const plat::Hwnd searched = target.dialog == window->button ? plat::kNoWindow : target.dialog;
+        return LeaveAlone(searched, settings) == Leave::kNo && FindAssentButton(searched, settings) == window->button;
+    }
+    const auto& element = std::get<AccessibleButton>(target.button);
+    plat::AccSnapshot snapshot;
+    if (!settings.accessible || LeaveAlone(target.dialog, settings) != Leave::kNo ||
+        !plat::AccTakeSnapshot(element.snapshot, &snapshot))
+        return false;
+    return ChooseIn(snapshot, target.dialog, settings) == element.element;
 }
 
 // ---------------------------------------------------------------- watching
@@ -67,18 +104,16 @@ VENNIK_IDLE_PATH void TWatcher::Tick() {
     StopWatch();
     // Whatever showed the mascot (the loop's first show at start-up), the
     // watcher hides it.
-    form_.SetVisible(false);
-    SettingsFile& settings = form_.Settings();
-    // What was searched under other settings is searched again.
-    if (settings.Check(plat::GetTickCount())) LastForeground = plat::kNoWindow;
+    form_.SetMascotVisible(false);
+    LookAtSettings();
     Search();
-    settings.ReportProblems();
+    form_.Settings().ReportProblems();
 }
 
 VENNIK_IDLE_PATH void TWatcher::Search() {
     const plat::Hwnd foreground = plat::GetForegroundWindow();
     // A window is searched once, at the first tick that sees it in front.
-    if (foreground == LastForeground) {
+    if (foreground == lastForeground_) {
         ArmWatch();
         return;
     }
@@ -97,23 +132,25 @@ VENNIK_IDLE_PATH void TWatcher::Search() {
         return;
     }
     if (button != plat::kNoWindow) {
-        HandOver(foreground, button);
+        // The desktop's own top-level buttons (no window in front) are their own dialog.
+        const plat::Hwnd dialog = foreground != plat::kNoWindow ? foreground : button;
+        Take({dialog, WindowButton{button}, NoteFound(foreground, button, settings)});
         return;
     }
     // A program with more rights would refuse the ask as it refuses a press.
     if (settings.accessible && foreground != plat::kNoWindow && foreground != ranOut_ &&
         !RunsWithMoreRights(foreground, ourLevel_)) {
-        Ask(foreground);
+        StartAsk(foreground);
     }
     ArmWatch();
 }
 
 VENNIK_OFF_IDLE_PATH void TWatcher::NewInFront(plat::Hwnd window) {
-    LastForeground = window;
+    lastForeground_ = window;
     // An ask for the window before is of no use now.
-    if (asking_ != plat::kNoAccRequest && askedWindow_ != window) {
-        plat::AccRelease(asking_);
-        asking_ = plat::kNoAccRequest;
+    if (ask_ && ask_->window != window) {
+        plat::AccRelease(ask_->request);
+        ask_.reset();
     }
     if (ranOut_ != window) ranOut_ = plat::kNoWindow;
     if (elevatedNoted_ != window) elevatedNoted_ = plat::kNoWindow;
@@ -125,99 +162,94 @@ VENNIK_OFF_IDLE_PATH void TWatcher::LeaveElevated(plat::Hwnd window, plat::Hwnd 
     if (elevatedNoted_ == window) return;
     elevatedNoted_ = window;
     const WatchSettings& settings = form_.Settings().Current();
-    capture_.NoteFound(window, button, settings);
-    capture_.Record(Outcome::kElevated, RecordFolder(), settings.recordTitles);
+    capture_.Record(NoteFound(window, button, settings), Outcome::kElevated, RecordFolder(), settings.recordTitles);
 }
 
-void TWatcher::Ask(plat::Hwnd window) {
-    if (asking_ != plat::kNoAccRequest) return;  // the window's tree is being read already
-    asking_ = plat::AccStartSnapshot(window, kAccessibleLimits, form_.Handle(), kWmAccessibleAnswer);
-    askedWindow_ = window;
+void TWatcher::StartAsk(plat::Hwnd window) {
+    if (ask_) return;  // the window's tree is being read already
+    // None when the seam will not start one (a program that still holds a call
+    // of ours, or too many held): the search by windows goes on as ever.
+    const plat::AccRequest request =
+        plat::AccStartSnapshot(window, kAccessibleLimits, form_.AnswerWindow(), kWmAccessibleAnswer);
+    if (request != plat::kNoAccRequest) ask_ = Ask{request, window};
 }
 
 void TWatcher::AccessibleAnswered(plat::AccRequest request) {
     // A press's answer is read when the linger ends; a released request's is never posted.
-    if (request == plat::kNoAccRequest || request != asking_) return;
-    asking_ = plat::kNoAccRequest;
-    const plat::Hwnd window = askedWindow_;
+    if (request == plat::kNoAccRequest || !ask_ || request != ask_->request) return;
+    const plat::Hwnd window = std::exchange(ask_, std::nullopt)->window;
     plat::AccSnapshot snapshot;
     if (!plat::AccTakeSnapshot(request, &snapshot)) return;
     const plat::AccStatus status = snapshot.status;
     const bool ranOut = status == plat::AccStatus::kDepthLimit || status == plat::AccStatus::kElementLimit ||
                         status == plat::AccStatus::kTimeLimit || status == plat::AccStatus::kNotAnswering;
     if (ranOut) ranOut_ = window;
-    const bool inFront = plat::GetForegroundWindow() == window && LastForeground == window;
-    if (!inFront || paused_ || pressPending_ || commandsRunning_ > 0) {
+    // In front by the system's word now: the window may have left since the last tick.
+    const bool inFront = plat::GetForegroundWindow() == window && lastForeground_ == window;
+    if (!inFront || paused_ || target_ || commandsRunning_ > 0) {
         plat::AccRelease(request);
         // Busy with something else: the window is searched again once the watcher looks again.
-        if (inFront && !paused_ && !ranOut) LastForeground = plat::kNoWindow;
+        if (inFront && !paused_ && !ranOut) lastForeground_ = plat::kNoWindow;
         return;
     }
-    // What a tree that ran out of its limits holds so far still counts; a
-    // program that stopped answering cannot be pressed.
+    // Judged under the settings in force now, not those of the ask.
+    const WatchSettings& settings = form_.Settings().Current();
     const std::optional<std::size_t> chosen =
-        status == plat::AccStatus::kNotAnswering
-            ? std::nullopt
-            : ChooseAccessibleButton(snapshot, form_.Settings().Current().words, IsOwnedPopup(window), VirtualScreen());
+        settings.accessible && LeaveAlone(window, settings) == Leave::kNo ? ChooseIn(snapshot, window, settings)
+                                                                          : std::nullopt;
     if (!chosen) {
         plat::AccRelease(request);
         return;
     }
     // The tick that asked armed Timer1; the find stops it, as a find at a tick does.
     StopWatch();
-    HandOverAccessible(window, request, *chosen, snapshot.elements[*chosen]);
+    Take({window, AccessibleButton{request, *chosen},
+          NoteFoundAccessible(window, snapshot.elements[*chosen].nameUtf8, settings)});
 }
 
-void TWatcher::HandOver(plat::Hwnd window, plat::Hwnd button) {
-    TargetButton = button;
-    // The desktop's own top-level buttons (no window in front) are their own dialog.
-    target_ = {window != plat::kNoWindow ? window : button};
-    capture_.NoteFound(window, button, form_.Settings().Current());
-    Show();
+void TWatcher::Take(Target target) {
+    target_ = std::move(target);
+    form_.SetMascotVisible(true);
+    form_.ShowBalloon();
+    form_.SetAssentTimer(kAssentDelay);
 }
 
-void TWatcher::HandOverAccessible(plat::Hwnd window, plat::AccRequest snapshot, std::size_t element,
-                                  const plat::AccElement& button) {
-    target_ = {window, snapshot, element};
-    capture_.NoteFoundAccessible(window, button.nameUtf8, form_.Settings().Current());
-    Show();
-}
-
-void TWatcher::Show() {
-    pressPending_ = true;
-    form_.SetVisible(true);
-    Form2->ShowBalloon(form_.Left(), form_.Top());
-    form_.Timer2->SetInterval(kAssentDelay);
-}
-
-void TWatcher::ReleaseTarget() {
-    if (target_.snapshot != plat::kNoAccRequest) plat::AccRelease(target_.snapshot);
-    target_.snapshot = plat::kNoAccRequest;
+void TWatcher::DropTarget() {
+    if (!target_) return;
+    if (const auto* element = std::get_if<AccessibleButton>(&target_->button)) plat::AccRelease(element->snapshot);
+    target_.reset();
 }
 
 VENNIK_IDLE_PATH void TWatcher::ArmWatch() {
-    if (!paused_) form_.Timer1->SetInterval(kWatchInterval);
+    if (!paused_) form_.SetWatchTimer(kWatchInterval);
 }
 
-VENNIK_IDLE_PATH void TWatcher::StopWatch() { form_.Timer1->SetInterval(0); }
+VENNIK_IDLE_PATH void TWatcher::StopWatch() { form_.SetWatchTimer(0); }
 
 // ---------------------------------------------------------------- the assent
 
 void TWatcher::AssentDue() {
-    form_.Timer2->SetInterval(0);
+    form_.SetAssentTimer(0);
     {
         CommandScope scope(commandsRunning_);
-        Form2->ShowPicture(Form2->Image2);
-        // The paint messages are handled meanwhile: the picture is seen before the press.
-        form_.Wait(kBeforePress);
-        // Paused meanwhile: the press is not sent, and the windows have gone
-        // (and if resumed meanwhile too, the watcher is armed below).
-        if (pressPending_) {
-            pressPending_ = false;
-            const Outcome outcome = PressAndLinger();
+        // A change of the settings during the 700 ms may have dropped the press.
+        LookAtSettings();
+        if (target_) {
+            form_.ShowPicture(BalloonPicture::kAssent);
+            // The paint messages are handled meanwhile: the picture is seen before the press.
+            form_.Wait(kBeforePress);
+            LookAtSettings();
+        }
+        // Paused or dropped meanwhile: the press is not sent, and the windows
+        // have gone (and if resumed meanwhile too, the watcher is armed below).
+        if (target_) {
+            // This press's own: whatever a handler inside the linger finds next is not it.
+            Target target = *std::exchange(target_, std::nullopt);
+            const Outcome outcome = PressAndLinger(target);
             HideAssent();
             // After the press, never before it: the record costs the press no time.
-            capture_.Record(outcome, RecordFolder(), form_.Settings().Current().recordTitles);
+            capture_.Record(std::move(target.answer), outcome, RecordFolder(),
+                            form_.Settings().Current().recordTitles);
         }
     }
     ArmWatch();
@@ -226,38 +258,34 @@ void TWatcher::AssentDue() {
 
 // The press, then the linger; what came of it shows by the linger's end: a
 // dialog still there was not closed by the press.
-Outcome TWatcher::PressAndLinger() {
-    // This press's own: whatever a handler inside the linger finds next is not it.
-    const Target target = std::exchange(target_, Target{});
-    plat::AccRequest press = plat::kNoAccRequest;
-    bool gone = false;
-    bool refused = false;
-    if (target.snapshot != plat::kNoAccRequest) {
-        // Its answer is read when the linger is over; the press never waits for it.
-        press = plat::AccStartPress(target.snapshot, target.element, kAccessiblePressBoundMs, form_.Handle(),
-                                    kWmAccessibleAnswer);
-        gone = press == plat::kNoAccRequest;
-    } else {
-        const PressSent sent = PressButton(TargetButton);
-        gone = sent == PressSent::kGone;
-        refused = sent == PressSent::kRefused;
+Outcome TWatcher::PressAndLinger(Target target) {
+    if (const auto* window = std::get_if<WindowButton>(&target.button)) {
+        const PressSent sent = PressButton(window->button);
+        form_.Wait(kLinger);
+        if (sent == PressSent::kGone) return Outcome::kGone;
+        if (sent == PressSent::kRefused) return Outcome::kRefused;
+        return StillShown(target.dialog) ? Outcome::kStayed : Outcome::kPressed;
     }
+    const auto& element = std::get<AccessibleButton>(target.button);
+    // Its answer is read when the linger is over; the press never waits for it.
+    const plat::AccRequest press = plat::AccStartPress(element.snapshot, element.element, kAccessiblePressBoundMs,
+                                                       form_.AnswerWindow(), kWmAccessibleAnswer);
     form_.Wait(kLinger);
     plat::AccPress answer = plat::AccPress::kPending;
     if (press != plat::kNoAccRequest) {
         plat::AccTakePress(press, &answer);
         plat::AccRelease(press);
     }
-    if (target.snapshot != plat::kNoAccRequest) plat::AccRelease(target.snapshot);
-    if (gone || answer == plat::AccPress::kGone) return Outcome::kGone;
-    if (refused || answer == plat::AccPress::kRefused) return Outcome::kRefused;
+    plat::AccRelease(element.snapshot);
+    if (press == plat::kNoAccRequest || answer == plat::AccPress::kGone) return Outcome::kGone;
+    if (answer == plat::AccPress::kRefused) return Outcome::kRefused;
     return StillShown(target.dialog) ? Outcome::kStayed : Outcome::kPressed;
 }
 
 void TWatcher::HideAssent() {
-    Form2->HideBalloon();
-    Form2->Image2->SetVisible(false);
-    form_.SetVisible(false);
+    form_.HideBalloon();
+    form_.HidePicture(BalloonPicture::kAssent);
+    form_.SetMascotVisible(false);
 }
 
 std::string TWatcher::RecordFolder() const { return ::RecordFolder(form_.Settings().PortableInUse()); }
@@ -268,22 +296,22 @@ void TWatcher::About() {
     StopWatch();
     {
         CommandScope scope(commandsRunning_);
-        form_.SetVisible(true);
-        Form2->ShowBalloon(form_.Left(), form_.Top());
-        Form2->ShowPicture(Form2->Image1);
+        form_.SetMascotVisible(true);
+        form_.ShowBalloon();
+        form_.ShowPicture(BalloonPicture::kAbout);
         form_.Wait(kAboutShown);
-        Form2->HideBalloon();
-        form_.SetVisible(false);
-        Form2->Image1->SetVisible(false);
+        form_.HideBalloon();
+        form_.SetMascotVisible(false);
+        form_.HidePicture(BalloonPicture::kAbout);
     }
     ArmWatch();
 }
 
 void TWatcher::SignOut() {
     StopWatch();
-    form_.SetVisible(true);
-    Form2->ShowBalloon(form_.Left(), form_.Top());
-    Form2->ShowPicture(Form2->Image2);
+    form_.SetMascotVisible(true);
+    form_.ShowBalloon();
+    form_.ShowPicture(BalloonPicture::kAssent);
     // The program agrees to the log-off and ends with it; nothing is restored.
     plat::ExitWindowsEx(plat::kEwxLogoff, 0);
 }
@@ -295,11 +323,12 @@ void TWatcher::SetPaused(bool paused) {
     paused_ = paused;
     if (paused) {
         StopWatch();
-        if (pressPending_) {
+        // An ask's answer would be dropped: it is let go now.
+        if (ask_) plat::AccRelease(std::exchange(ask_, std::nullopt)->request);
+        if (target_) {
             // Found but not yet pressed: never pressed, and nothing stays on screen.
-            pressPending_ = false;
-            form_.Timer2->SetInterval(0);
-            ReleaseTarget();
+            form_.SetAssentTimer(0);
+            DropTarget();
             HideAssent();
         }
     } else {
@@ -311,9 +340,9 @@ void TWatcher::SetPaused(bool paused) {
             const plat::Hwnd seen = WindowSeenInFront();
             if (seen != plat::kNoWindow) plat::SetForegroundWindow(seen);
         }
-        LastForeground = plat::kNoWindow;
+        lastForeground_ = plat::kNoWindow;
         // A command running now arms the watcher as it ends.
         if (commandsRunning_ == 0) ArmWatch();
     }
-    form_.ShowTrayState();
+    form_.ShowTrayState(paused_);
 }

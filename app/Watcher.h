@@ -1,58 +1,84 @@
 // Watcher.h: TWatcher, the watcher's life: when Vennik looks at the window in
-// front, how a find becomes a press, what a command or a pause does to that.
+// front, how a find becomes a press, what a command, a pause or a change of
+// the settings does to that.
 //
 // TWatcher is the only code that arms and stops Timer1 (the poll, a one-shot
-// of 100 ms) and Timer2 (the 700 ms from a find to the assent), and the only
-// writer of LastForeground and TargetButton. It holds the pause, the press
-// not yet sent and the count of commands running. Everything runs on the GUI
-// thread; waits handle pending messages, so an event may arrive inside the
-// wait of another and run to its end there.
+// of 100 ms) and Timer2 (the 700 ms from a find to the assent). It holds the
+// window seen in front at the last tick, the press not yet sent (the target),
+// the ask of a window's accessible tree, the pause and the count of commands
+// running; it reaches the mascot window only through WatcherForm. Everything
+// runs on the GUI thread; waits handle pending messages, so an event may
+// arrive inside the wait of another and run to its end there.
 //
-// States (Timer1, Timer2; what is shown):
-//   watching             100, stopped; nothing (the tick hides the mascot)
-//   handing over         stopped, 700; the mascot and the empty balloon; a press pending
-//   showing the picture  stopped, stopped; the assent picture too, for 100 ms; a press pending
-//   lingering            stopped, stopped; the same, for 1000 ms after the press
-//   held by a command    stopped, as it was; the about picture for 2000 ms, or the
-//                        assent picture for a sign-out, which never ends
-//   paused               stopped, stopped; nothing; no search, no press
+// States (Timer1, Timer2; what is shown; what is held):
+//   watching             100, stopped; nothing (the tick hides the mascot); no target, no ask
+//   asking               100, stopped; nothing; an ask out for the window in front, no target
+//   handing over         stopped, 700; the mascot and the empty balloon; a target
+//   showing the picture  stopped, stopped; the assent picture too, for 100 ms; a target
+//   lingering            stopped, stopped; the same, for 1000 ms after the press; the
+//                        press is the linger's own (no target: a find inside it is the next one's)
+//   held by about        stopped, as it was; the about picture for 2000 ms
+//   signed out           stopped, as it was; the assent picture; never ends
+//   paused               stopped, stopped; nothing; no target, no ask
+//   paused over a linger or the about picture: the linger or the about picture
+//                        runs to its end, then nothing is armed
+//   an error box of ours (the record's failure, a broken settings file): a modal
+//                        loop inside the tick or the assent's end that opened it; the
+//                        watcher runs on in it, in any of the states above, and our
+//                        box, in front, is never searched; no second box opens meanwhile
 //
-// Events, and what each does:
-//   tick           Timer1 stopped, the mascot hidden. A window in front that the
-//                  last tick did not see is searched (find); any other: Timer1 100.
-//                  A new window in front ends an ask for the window before it.
-//   find           a window whose program runs with more rights than Vennik (it
-//                  would refuse our messages) is left alone as an ignored one is,
-//                  and a button found in it recorded once as "elevated" while it
-//                  stays in front. A button: it is the target, the mascot and the
-//                  empty balloon are shown, Timer2 700 (handing over). None: Timer1 100, and
-//                  when the settings ask for it, the window is asked for its
-//                  accessible tree (the ask runs beside the watcher; watching).
-//   answer         the tree of a window still in front, while watching: a button
-//                  chosen in it is the target, Timer1 stopped, the windows shown,
-//                  Timer2 700 (handing over). A tree that ran out of its limits
-//                  is not asked for again while its window stays in front; an
-//                  answer that comes while the assent or a command runs is
-//                  dropped, and the window searched again when watching resumes.
-//   Timer2         Timer2 stopped, the assent picture shown, a wait of 100 ms
-//                  (showing the picture); then, unless paused meanwhile, the
-//                  press, a wait of 1000 ms (lingering), the windows hidden and
-//                  the press's line in the record, with what came of it. Last,
-//                  Timer1 100 unless paused.
-//   a wait's end   the handler that waited goes on with its own steps, whatever
-//                  ran inside its wait.
-//   command start  about: Timer1 stopped, the mascot, balloon and about picture
-//                  shown, a wait of 2000 ms. sign-out: Timer1 stopped, the mascot,
-//                  balloon and assent picture shown, the log-off asked.
-//   command end    about: the balloon, mascot and about picture hidden, Timer1
-//                  100 unless paused. A sign-out does not end.
-//   pause          Timer1 stopped; a press pending is dropped: Timer2 stopped
-//                  and the windows hidden. The tray icon says paused.
-//   resume         the window the user sees gets the front back and is searched
-//                  anew at the next tick; Timer1 100 unless the assent or the
-//                  about command is running: its end arms it.
-//   settings       (seen at a tick, before its search) the window in front is
-//                  forgotten, so this very tick searches it under the new settings.
+// Events, and what each does in each state (a state not named: nothing):
+//   tick           (watching, asking; in an error box's loop too) Timer1 stopped, the
+//                  mascot hidden, the settings looked at (settings); then a window in
+//                  front that the last tick did not see is searched (new in front,
+//                  find), any other: Timer1 100.
+//   new in front   an ask for another window is released (asking -> watching);
+//                  a window whose tree ran out of its limits is forgotten.
+//   find           (at a tick) ours, or left alone by the settings: Timer1 100. A
+//                  window whose program runs with more rights than Vennik (it would
+//                  refuse our messages) holding a button is left alone, its button
+//                  recorded "elevated" once while it stays in front. A button: it is
+//                  the target, the mascot and the empty balloon shown, Timer2 700
+//                  (handing over). None: Timer1 100, and when the settings ask for it
+//                  and no ask is out, the window is asked for its accessible tree
+//                  (asking); the seam starts none for a program that still holds a
+//                  call of ours, or when too many are held (watching).
+//   answer         (asking) the ask is over (watching), and is judged under the
+//                  settings in force now: a window no longer in front (by the
+//                  system's word, not the last tick's), Accessible off, the window
+//                  now left alone, or no button of the words: dropped, nothing shown.
+//                  A button: it is the target, Timer1 stopped, the windows shown,
+//                  Timer2 700 (handing over). A tree that ran out of its limits is
+//                  not asked for again while its window stays in front. (Handing
+//                  over or later, held, paused: dropped, and the window searched
+//                  again when watching resumes.) An answer of a request released
+//                  before never comes.
+//   Timer2         (handing over) Timer2 stopped, the settings looked at; the assent
+//                  picture shown, a wait of 100 ms (showing the picture); the settings
+//                  looked at again; then, with the target still there, the press, a
+//                  wait of 1000 ms (lingering), the windows hidden and the press's
+//                  line in the record, with what came of it. Last, Timer1 100 unless
+//                  paused, and the record's failure told (an error box).
+//   settings       (a change seen at a tick, at Timer2 or before the press) the window
+//                  in front is forgotten, so that it is searched under the new
+//                  settings at this tick or the next. A target whose window the new
+//                  settings leave alone, or whose button they would not choose now,
+//                  is dropped as a pause drops it (handing over, showing the
+//                  picture -> watching); a press sent is not undone (lingering).
+//   about          (any but signed out) Timer1 stopped, the mascot, balloon and
+//                  about picture shown, a wait of 2000 ms (held by about); a pending
+//                  Timer2 still fires inside it.
+//   about's end    the balloon, mascot and about picture hidden (an assent picture
+//                  stays), Timer1 100 unless paused or the assent is running.
+//   sign-out       Timer1 stopped, the mascot, balloon and assent picture shown,
+//                  the log-off asked (signed out).
+//   pause          Timer1 stopped; a target is dropped: Timer2 stopped, its requests
+//                  released, the windows hidden (handing over, showing the picture ->
+//                  paused); an ask is released (asking -> paused); a linger or the
+//                  about picture runs on (paused over it). The tray icon says paused.
+//   resume         (paused) the window the user sees gets the front back and is
+//                  searched anew at the next tick; Timer1 100 unless the assent or
+//                  the about command is running: its end arms it.
 //   scale change   no timer changes; both windows take the new scale's drawing
 //                  where the drawn scale changes (TForm1::TakeDpi).
 //
@@ -63,6 +89,8 @@
 //   - A command's end arms Timer1; a resume while the assent or a command runs
 //     leaves that to the end of the outermost one.
 //   - A pause drops a press not yet sent; nothing arms Timer1 while paused.
+//   - The settings in force decide at every step: at the find, at the answer,
+//     at Timer2 and at the press.
 //   - No call into another program's accessible tree runs on this thread: the
 //     ask and the press are requests whose answers come as messages.
 //   - No command stops Timer2: an assent pending when a command is chosen runs
@@ -72,17 +100,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <variant>
 
-#include "app/controls/AnswerCapture.h"
+#include "app/record/AnswerCapture.h"
 #include "platform/Platform.h"
 
-class TForm1;
-
-// The watcher's state, program-wide: the foreground window seen at the
-// previous tick, and the button window chosen at the last successful search by
-// windows (read by the press). Written by TWatcher only.
-extern plat::Hwnd LastForeground;
-extern plat::Hwnd TargetButton;
+class WatcherForm;
 
 // The message that brings the answers of accessibility requests to the mascot
 // window (WM_APP + 1: a number of our own).
@@ -90,7 +113,7 @@ inline constexpr plat::Msg kWmAccessibleAnswer = 0x8001;
 
 class TWatcher {
 public:
-    explicit TWatcher(TForm1& form) : form_(form) {}
+    explicit TWatcher(WatcherForm& form) : form_(form) {}
     ~TWatcher();
     TWatcher(const TWatcher&) = delete;
     TWatcher& operator=(const TWatcher&) = delete;
@@ -110,16 +133,37 @@ public:
     void SetPaused(bool paused);
 
 private:
+    // A button window, pressed by its messages.
+    struct WindowButton {
+        plat::Hwnd button{};
+    };
+    // An element of a window's accessible tree, pressed by its default action.
+    struct AccessibleButton {
+        plat::AccRequest snapshot = plat::kNoAccRequest;
+        std::size_t element = 0;
+    };
+    // What a press needs: the button, the window its press should close, and
+    // what the record will say of them.
+    struct Target {
+        plat::Hwnd dialog{};
+        std::variant<WindowButton, AccessibleButton> button;
+        std::optional<Answer> answer;
+    };
+    // An ask of a window's accessible tree, out.
+    struct Ask {
+        plat::AccRequest request = plat::kNoAccRequest;
+        plat::Hwnd window{};
+    };
+
+    void LookAtSettings();
+    bool StillWanted(const Target& target) const;
     void Search();
     void NewInFront(plat::Hwnd window);
     void LeaveElevated(plat::Hwnd window, plat::Hwnd button);
-    void Ask(plat::Hwnd window);
-    void HandOver(plat::Hwnd window, plat::Hwnd button);
-    void HandOverAccessible(plat::Hwnd window, plat::AccRequest snapshot, std::size_t element,
-                            const plat::AccElement& button);
-    void Show();
-    Outcome PressAndLinger();
-    void ReleaseTarget();
+    void StartAsk(plat::Hwnd window);
+    void Take(Target target);
+    void DropTarget();
+    Outcome PressAndLinger(Target target);
     void ArmWatch();
     void StopWatch();
     void HideAssent();
@@ -138,21 +182,15 @@ private:
         int& running_;
     };
 
-    TForm1& form_;
+    WatcherForm& form_;
     bool paused_ = false;
-    bool pressPending_ = false;  // a button found and not yet pressed
-    // What the press goes to: a button window (TargetButton), or an element
-    // of a window's accessible tree; and the window a press should close.
-    struct Target {
-        plat::Hwnd dialog{};
-        plat::AccRequest snapshot = plat::kNoAccRequest;
-        std::size_t element = 0;
-    };
-    Target target_;
-    // An ask in flight, and for which window; the last window whose tree ran
-    // out of its limits.
-    plat::AccRequest asking_ = plat::kNoAccRequest;
-    plat::Hwnd askedWindow_{};
+    // The foreground window seen at the previous tick; none when it is to be
+    // searched anew.
+    plat::Hwnd lastForeground_{};
+    // The press not yet sent (handing over, showing the picture).
+    std::optional<Target> target_;
+    std::optional<Ask> ask_;
+    // The last window whose tree ran out of its limits.
     plat::Hwnd ranOut_{};
     // Our integrity level, read at the start; the window in front last
     // recorded as left alone for running with more rights.

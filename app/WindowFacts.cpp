@@ -40,3 +40,17 @@ bool IsOurWindow(plat::Hwnd window) {
     plat::GetWindowThreadProcessId(window, &process);
     return process == plat::GetCurrentProcessId();
 }
+
+std::optional<std::uint32_t> OurIntegrityLevel() {
+    std::uint32_t rid = 0;
+    if (!plat::GetProcessIntegrityLevel(plat::GetCurrentProcessId(), &rid)) return std::nullopt;
+    return rid;
+}
+
+bool RunsWithMoreRights(plat::Hwnd window, std::optional<std::uint32_t> ours) {
+    std::uint32_t process = 0;
+    plat::GetWindowThreadProcessId(window, &process);
+    std::uint32_t theirs = 0;
+    if (!ours || process == 0 || !plat::GetProcessIntegrityLevel(process, &theirs)) return false;
+    return theirs > *ours;
+}

@@ -1,5 +1,6 @@
 // WindowFacts.h: what Vennik reads of another program's window: its text, its
-// class name and its program, and whether the window is one of our own.
+// class name, its program and that program's rights, and whether the window is
+// one of our own.
 //
 // One rule for buffers: a window's text is read up to the capacity its caller
 // gives (a caption takes part in the match with at most 255 bytes, a title is
@@ -7,6 +8,7 @@
 // Windows allows.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,3 +32,10 @@ std::string WindowClass(plat::Hwnd window);
 std::optional<std::string> WindowProgramPath(plat::Hwnd window);
 // Whether the window belongs to this program.
 bool IsOurWindow(plat::Hwnd window);
+
+// Our own integrity level; nothing when it cannot be asked.
+std::optional<std::uint32_t> OurIntegrityLevel();
+// Whether the window's program runs at a higher integrity level than `ours`
+// (elevated, or a system program): it would refuse our messages. False when
+// either level is unknown.
+bool RunsWithMoreRights(plat::Hwnd window, std::optional<std::uint32_t> ours);

@@ -26,8 +26,6 @@ public:
         vcl::ResetApplication();
         Form1 = nullptr;
         Form2 = nullptr;
-        LastForeground = plat::kNoWindow;
-        TargetButton = plat::kNoWindow;
         vcl::Application->Initialize();
         vcl::Application->SetTitle("Vennik");
         vcl::Application->CreateForm(Form1);
@@ -49,16 +47,20 @@ public:
     sim::Desktop desktop;
 };
 
-// A tick that meets a window it has not seen in front: the full search.
+// A tick that meets a window it has not seen in front: the full search. Two
+// such dialogs take turns in front (the switch is not timed).
 void BM_WatcherTickNewForeground(benchmark::State& state) {
     VennikOnSim vennik;
-    const plat::Hwnd dialog = vennik.DialogInFront(static_cast<int>(state.range(0)));
-    if (plat::GetForegroundWindow() != dialog) return state.SkipWithError("the dialog is not in front");
+    const plat::Hwnd dialogs[] = {vennik.DialogInFront(static_cast<int>(state.range(0))),
+                                  vennik.DialogInFront(static_cast<int>(state.range(0)))};
+    std::uint64_t ticks = 0;
     for (auto _ : state) {
-        LastForeground = plat::kNoWindow;
+        state.PauseTiming();
+        vennik.desktop.BringToFront(dialogs[ticks++ % 2]);
+        state.ResumeTiming();
         Form1->Timer1Timer(Form1);
     }
-    if (TargetButton != plat::kNoWindow || LastForeground != dialog || Form1->Timer1->Interval() != 100)
+    if (Form1->Visible() || Form1->Timer2->Interval() != 0 || Form1->Timer1->Interval() != 100)
         state.SkipWithError("the tick did not search and re-arm as expected");
     state.counters["children"] = static_cast<double>(state.range(0));
 }
@@ -69,7 +71,7 @@ void BM_WatcherTickSameForeground(benchmark::State& state) {
     VennikOnSim vennik;
     const plat::Hwnd dialog = vennik.DialogInFront(static_cast<int>(state.range(0)));
     Form1->Timer1Timer(Form1);
-    if (LastForeground != dialog) return state.SkipWithError("the first tick did not see the dialog");
+    if (plat::GetForegroundWindow() != dialog) return state.SkipWithError("the dialog is not in front");
     std::uint64_t ticks = 0;
     for (auto _ : state) {
         Form1->Timer1Timer(Form1);

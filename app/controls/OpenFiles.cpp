@@ -5,7 +5,7 @@
 #include <span>
 
 #include "app/Paths.h"
-#include "app/controls/AnswerRecord.h"
+#include "app/record/AnswerRecord.h"
 #include "app/settings/SettingsFile.h"
 #include "platform/Platform.h"
 #include "platform/vcl/Exception.h"

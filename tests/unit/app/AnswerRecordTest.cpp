@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "AppFixture.h"
-#include "app/controls/AnswerRecord.h"
+#include "app/record/AnswerRecord.h"
 
 namespace {
 

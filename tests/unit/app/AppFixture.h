@@ -82,8 +82,6 @@ protected:
         ClassLibraryTest::SetUp();
         Form1 = nullptr;
         Form2 = nullptr;
-        LastForeground = plat::kNoWindow;
-        TargetButton = plat::kNoWindow;
         other = desktop.AddProgram("other");
         desktop.SetMenuHandler([this](const std::vector<sim::MenuItem>& items, plat::Point, plat::Hwnd) {
             return Choose(items);

@@ -2,7 +2,7 @@
 // is made first, what the shell is asked to open, Notepad where nothing is
 // associated with the kind (as under Wine), and a refusal in the error box.
 #include "AppFixture.h"
-#include "app/controls/AnswerRecord.h"
+#include "app/record/AnswerRecord.h"
 #include "app/controls/OpenFiles.h"
 #include "app/settings/WatchSettings.h"
 

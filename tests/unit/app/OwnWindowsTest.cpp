@@ -39,7 +39,7 @@ TEST_F(OwnWindowsTest, OurErrorBoxWaitsForTheUserWhileAnotherProgramsDialogIsAns
     // 800 ms later, while our box still waits.
     EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), kOther + 50);
     EXPECT_EQ(desktop.DialogResult(dialog.dialog), plat::kIdOk);
-    EXPECT_EQ(TargetButton, dialog.buttons[0]);
+    EXPECT_EQ(PressMessagesTo(dialog.buttons[0]).size(), 5u) << "the OK of the other program's dialog was not pressed";
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ TEST_F(WatcherTest, AWindowIsSearchedOnlyWhenItComesToTheFront) {
     // Found by the first tick after it came to the front again.
     const AssentMarks m = AssentFrom(kStart + 700);
     EXPECT_EQ(FirstTime(kStart + 101, [](const Sample& s) { return s.mascot; }), m.found);
-    EXPECT_EQ(TargetButton, button);
+    // The press went to the button: one posted command, then two clicks sent.
+    const auto pressed = PressMessagesTo(button);
+    ASSERT_EQ(pressed.size(), 5u);
+    for (const auto& message : pressed) EXPECT_EQ(message.time, m.press);
     // The press leaves this dialog open and in front; it is not answered again.
     EXPECT_EQ(FirstTime(m.found + 1, [](const Sample& s) { return !s.mascot; }), m.hidden);
     EXPECT_EQ(FirstTime(m.hidden, [](const Sample& s) { return s.mascot; }), std::nullopt);

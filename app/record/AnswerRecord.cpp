@@ -1,5 +1,5 @@
 // AnswerRecord.cpp: the lines of the record of answers, and writing them.
-#include "app/controls/AnswerRecord.h"
+#include "app/record/AnswerRecord.h"
 
 #include "app/Paths.h"
 
