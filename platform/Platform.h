@@ -663,8 +663,21 @@ RegStatus RegDeleteUserValue(std::string_view subKeyUtf8, std::string_view nameU
 // the answer is never posted (a late one is dropped) and what the work holds
 // is freed when the call it hangs in returns, or with the process. Ids are
 // never reused, so a stale message names no live request.
+//
+// A call that overran its bound is answered for, but nothing can take it back:
+// the thread that made it stays blocked in the other program until the call
+// returns (the program answers, or ends). So a program that holds a call of
+// ours is asked nothing more, whichever of its windows it is about, until that
+// call returns: AccStartSnapshot and AccStartPress start nothing for it. Nor do
+// they for any program while kAccMaxBlockedCalls calls are held in all
+// programs together.
 using AccRequest = std::uint32_t;
 inline constexpr AccRequest kNoAccRequest = 0;
+// A program that hangs in its accessible objects is rare, two at once are
+// unusual, and each held call keeps a thread with its stack; past four, the
+// cause lies beyond any one program (an accessibility hook of the system that
+// stalls every provider), and asking more would only pile up threads.
+inline constexpr int kAccMaxBlockedCalls = 4;
 
 // Roles (get_accRole) and state bits (get_accState) as MSAA numbers them.
 inline constexpr std::uint32_t kRoleSystemAlert = 8;
@@ -727,7 +740,8 @@ struct AccSnapshot {
 // posted to `notify`. A window that answers WM_GETOBJECT(OBJID_CLIENT) with 0
 // ends as kNoObject: the system's stand-in object of such a window lists only
 // its child windows, which the search by windows sees already. kNoAccRequest
-// when the work cannot be started (nothing is then posted).
+// when the work cannot be started, or may not (the window's program holds a
+// call of ours, or too many are held: see above); nothing is then posted.
 AccRequest AccStartSnapshot(Hwnd window, const AccLimits& limits, Hwnd notify, Msg message);
 // The snapshot of a request once its answer was posted (status kPending
 // before); false for an id that is not a live snapshot request. It can be
@@ -747,7 +761,7 @@ enum class AccPress {
 // id. The snapshot request stays live (another element may be pressed later).
 // kNoAccRequest for a snapshot that is not finished or has no such element,
 // or whose program did not answer a call of it (it stopped at kNotAnswering,
-// or a press of it went unanswered).
+// or a press of it went unanswered), or holds a call of ours still.
 AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t timeoutMs, Hwnd notify, Msg message);
 // kPending until the press request's answer was posted; false for an id that
 // is not a live press request.

@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 #include "platform/sim/State.h"
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace sim {
@@ -20,6 +22,32 @@ std::shared_ptr<AccTreeNode> Build(AccessibleNode spec) {
 
 AccProvider& ProviderOf(State& s, plat::Hwnd window) { return s.accProviders[plat::Raw(window)]; }
 
+// A call of ours that the program behind `window` holds from now: until its
+// hang is lifted, it answers again, or, for a slow call, `returnsIn` ms.
+void Hold(State& s, plat::Hwnd window, AccBlockedCall::Until until, std::uint32_t returnsIn = 0) {
+    const Window* w = s.Find(window);
+    if (!w) return;
+    const std::uint64_t serial = s.nextAccBlockedSerial++;
+    s.accBlocked.push_back({w->program, window, until, serial});
+    if (until == AccBlockedCall::Until::kTimeIsUp) {
+        s.Schedule(s.DueIn(returnsIn), [&s, serial] {
+            std::erase_if(s.accBlocked, [&](const AccBlockedCall& c) { return c.serial == serial; });
+        });
+    }
+}
+
+// Whether a request about `window` may start: its program holds no call of
+// ours, and fewer than the bound are held in all.
+bool MayAsk(const State& s, plat::Hwnd window) {
+    if (static_cast<int>(s.accBlocked.size()) >= plat::kAccMaxBlockedCalls) return false;
+    const Window* w = s.Find(window);
+    if (!w) return true;
+    for (const AccBlockedCall& c : s.accBlocked) {
+        if (c.program == w->program) return false;
+    }
+    return true;
+}
+
 // The walk of one snapshot as the win32 backend makes it: calls in order, each
 // costing the provider's call time, none begun once maxMs are spent.
 class Walk {
@@ -27,12 +55,14 @@ public:
     Walk(State& s, const AccProvider& provider, const plat::AccLimits& limits)
         : s_(s), provider_(provider), limits_(limits) {}
 
-    // The snapshot, and how long after the start its answer comes.
+    // The snapshot, and how long after the start its answer comes. A call
+    // that hung or overran its bound is held by the provider's program.
     std::uint32_t Run(AccRequestObj* request) {
         out_ = request;
         plat::AccStatus status = Ask();
         if (status == plat::AccStatus::kComplete) status = Visit(provider_.root, -1, 0);
         out_->snapshot.status = status;
+        if (held_) Hold(s_, out_->window, *held_, heldFor_);
         return elapsed_;
     }
 
@@ -45,9 +75,16 @@ private:
             return false;
         }
         ++s_.accCalls;
-        const bool hangs = ask ? provider_.hang.at == AccessibleHang::At::kAsk
-                               : provider_.hang.at == AccessibleHang::At::kWalkCall && ++walkCalls_ == provider_.hang.call;
+        const AccessibleHang::At at = provider_.hang.at;
+        const bool hangs = ask ? at == AccessibleHang::At::kAsk
+                               : at == AccessibleHang::At::kTreeCalls ||
+                                     (at == AccessibleHang::At::kWalkCall && ++walkCalls_ == provider_.hang.call);
         if (hangs || provider_.callMs > limits_.callMs) {
+            // The ask is a send with a bound of its own: nothing stays behind.
+            if (!ask) {
+                held_ = hangs ? AccBlockedCall::Until::kHangLifted : AccBlockedCall::Until::kTimeIsUp;
+                heldFor_ = elapsed_ + provider_.callMs;
+            }
             elapsed_ += limits_.callMs;
             stop_ = plat::AccStatus::kNotAnswering;
             return false;
@@ -57,6 +94,7 @@ private:
     }
 
     plat::AccStatus Ask() {
+        if (elapsed_ < limits_.maxMs) ++s_.accAsks[plat::Raw(out_->window)];
         if (!Call(true)) return stop_;
         return provider_.root ? plat::AccStatus::kComplete : plat::AccStatus::kNoObject;
     }
@@ -102,6 +140,8 @@ private:
     AccRequestObj* out_ = nullptr;
     std::uint32_t elapsed_ = 0;
     int walkCalls_ = 0;
+    std::optional<AccBlockedCall::Until> held_;
+    std::uint32_t heldFor_ = 0;
     bool depthCut_ = false;
     plat::AccStatus stop_ = plat::AccStatus::kFailed;
 };
@@ -154,7 +194,20 @@ void Desktop::ServeAccessible(plat::Hwnd window, AccessibleNode root) {
 
 void Desktop::SetAccessibleCallMs(plat::Hwnd window, std::uint32_t ms) { ProviderOf(*state_, window).callMs = ms; }
 
-void Desktop::HangAccessible(plat::Hwnd window, AccessibleHang hang) { ProviderOf(*state_, window).hang = hang; }
+void Desktop::HangAccessible(plat::Hwnd window, AccessibleHang hang) {
+    ProviderOf(*state_, window).hang = hang;
+    // The calls that hung in it come back.
+    std::erase_if(state_->accBlocked, [&](const AccBlockedCall& c) {
+        return c.window == window && c.until == AccBlockedCall::Until::kHangLifted;
+    });
+}
+
+int Desktop::AccessibleCallsHeld() const { return static_cast<int>(state_->accBlocked.size()); }
+
+int Desktop::AccessibleAsks(plat::Hwnd window) const {
+    auto it = state_->accAsks.find(plat::Raw(window));
+    return it != state_->accAsks.end() ? it->second : 0;
+}
 
 bool Desktop::RemoveAccessibleElement(plat::Hwnd window, const std::string& key) {
     auto it = state_->accProviders.find(plat::Raw(window));
@@ -182,6 +235,7 @@ namespace plat {
 
 AccRequest AccStartSnapshot(Hwnd window, const AccLimits& limits, Hwnd notify, Msg message) {
     sim::State& s = sim::S();
+    if (!sim::MayAsk(s, window)) return kNoAccRequest;
     const AccRequest id = s.nextAccRequest++;
     sim::AccRequestObj& request = s.accRequests[id];
     request.window = window;
@@ -193,6 +247,7 @@ AccRequest AccStartSnapshot(Hwnd window, const AccLimits& limits, Hwnd notify, M
     } else if (hung) {
         // A program that handles nothing never answers the ask.
         ++s.accCalls;
+        ++s.accAsks[Raw(window)];
         after = limits.callMs;
         request.snapshot.status = AccStatus::kNotAnswering;
     } else {
@@ -223,7 +278,7 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
     auto it = s.accRequests.find(snapshot);
     if (it == s.accRequests.end() || it->second.press || !it->second.answered ||
         it->second.snapshot.status == AccStatus::kNotAnswering || it->second.notAnswering ||
-        index >= it->second.nodes.size())
+        index >= it->second.nodes.size() || !sim::MayAsk(s, it->second.window))
         return kNoAccRequest;
     const Hwnd window = it->second.window;
     const std::weak_ptr<sim::AccTreeNode> node = it->second.nodes[index];
@@ -235,8 +290,10 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
     auto found = s.accProviders.find(Raw(window));
     const sim::AccProvider* provider = found != s.accProviders.end() ? &found->second : nullptr;
     const sim::Window* w = s.Find(window);
-    const bool hangs = (provider && provider->hang.at == sim::AccessibleHang::At::kPress) ||
-                       (w && s.programs[w->program].hung);
+    const bool providerHangs = provider && (provider->hang.at == sim::AccessibleHang::At::kPress ||
+                                            provider->hang.at == sim::AccessibleHang::At::kTreeCalls);
+    const bool programHung = w && s.programs[w->program].hung;
+    const bool hangs = providerHangs || programHung;
     const std::uint32_t cost = provider ? provider->callMs : 1;
     const auto notAnswering = [&s, snapshot](sim::AccRequestObj& r) {
         r.pressResult = AccPress::kNotAnswering;
@@ -244,6 +301,8 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
         if (of != s.accRequests.end()) of->second.notAnswering = true;
     };
     if (hangs) {
+        sim::Hold(s, window, providerHangs ? sim::AccBlockedCall::Until::kHangLifted
+                                           : sim::AccBlockedCall::Until::kProgramAnswers);
         sim::AnswerAt(s, s.DueIn(timeoutMs), id, notify, message, notAnswering);
         return id;
     }
@@ -259,7 +318,10 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
         r->second.answered = true;
         s.Post(notify, message, id, 0);
     });
-    if (!waited) sim::AnswerAt(s, s.DueIn(timeoutMs), id, notify, message, notAnswering);
+    if (!waited) {
+        sim::Hold(s, window, sim::AccBlockedCall::Until::kTimeIsUp, cost);
+        sim::AnswerAt(s, s.DueIn(timeoutMs), id, notify, message, notAnswering);
+    }
     return id;
 }
 

@@ -234,7 +234,27 @@ void Desktop::ActAs(ProgramId program, const std::function<void()>& fn) {
     fn();
 }
 
-void Desktop::SetHung(ProgramId program, bool hung) { state_->programs[program].hung = hung; }
+void Desktop::SetHung(ProgramId program, bool hung) {
+    state_->programs[program].hung = hung;
+    // A call that waited for it comes back.
+    if (!hung) {
+        std::erase_if(state_->accBlocked, [&](const AccBlockedCall& c) {
+            return c.program == program && c.until == AccBlockedCall::Until::kProgramAnswers;
+        });
+    }
+}
+
+void Desktop::EndProgram(ProgramId program) {
+    if (program == kOurProgram || !state_->programs.contains(program)) {
+        throw Error("EndProgram: " + std::to_string(program) + " is not another program made with AddProgram");
+    }
+    std::vector<plat::Hwnd> own;
+    for (plat::Hwnd h : state_->topLevel) {
+        if (const Window* w = state_->Find(h); w && w->program == program) own.push_back(h);
+    }
+    for (plat::Hwnd h : own) Destroy(h);
+    std::erase_if(state_->accBlocked, [&](const AccBlockedCall& c) { return c.program == program; });
+}
 
 ProgramId Desktop::ProgramOf(plat::Hwnd hwnd) const {
     const Window* w = state_->Find(hwnd);

@@ -277,9 +277,11 @@ struct AccessibleNode {
     std::vector<AccessibleNode> children;
 };
 // Where a provider stops answering: never, at the ask for its object, at the
-// n-th call of a walk (1 = the first after the ask), at each press.
+// n-th call of a walk (1 = the first after the ask), at every call on its tree
+// after an ask answered at once (objects in the multithreaded apartment, whose
+// window goes on answering while their calls hang), at each press.
 struct AccessibleHang {
-    enum class At { kNever, kAsk, kWalkCall, kPress };
+    enum class At { kNever, kAsk, kWalkCall, kTreeCalls, kPress };
     At at = At::kNever;
     int call = 0;  // kWalkCall
 };
@@ -349,6 +351,7 @@ public:
     // wait for messages: only our program has a message loop here.
     void ActAs(ProgramId program, const std::function<void()>& fn);
     void SetHung(ProgramId program, bool hung);  // a hung program handles nothing; sends to it time out or throw
+    void EndProgram(ProgramId program);  // its windows are destroyed and the calls held in it return
     ProgramId ProgramOf(plat::Hwnd hwnd) const;  // -1 for an invalid window
     // The program file GetProcessImagePath reports; by default
     // C:\Program Files\<name>\<name>.exe, and ours ProgramFolder()\Vennik.exe.
@@ -399,9 +402,19 @@ public:
     // it is then and answered when its calls are spent (on Windows the walk
     // sees changes made while it runs); a press acts on the tree as it is when
     // its call ends.
+    //
+    // A call that hangs (the ask's send excepted, which has a bound of its own)
+    // holds a call of ours in the provider's program, as a thread of ours stays
+    // blocked in it on Windows: until a hang set here is lifted (any new
+    // HangAccessible of the window), a slow call's time is up, or the program
+    // ends (EndProgram). While a program holds one, or kAccMaxBlockedCalls are
+    // held, no request starts (Platform.h). Held calls are counted from the
+    // request's start (on Windows from the call's own).
     void ServeAccessible(plat::Hwnd window, AccessibleNode root);
     void SetAccessibleCallMs(plat::Hwnd window, std::uint32_t ms);
     void HangAccessible(plat::Hwnd window, AccessibleHang hang);
+    int AccessibleCallsHeld() const;  // calls of ours not returned, in all programs
+    int AccessibleAsks(plat::Hwnd window) const;  // WM_GETOBJECT(OBJID_CLIENT) sent to it by our requests
     // The element of that key leaves the tree (with its children); false when
     // there is none. A snapshot taken before still lists it; a press of it
     // answers kGone.

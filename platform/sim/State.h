@@ -144,6 +144,16 @@ struct AccProvider {
     std::uint32_t callMs = 1;
     AccessibleHang hang;
 };
+// A call of ours that a provider has not returned from: on Windows a thread of
+// ours blocked in that program. Held until the provider answers again (its
+// hang is lifted, or a slow call's time is up) or its program ends.
+struct AccBlockedCall {
+    enum class Until { kHangLifted, kProgramAnswers, kTimeIsUp };
+    ProgramId program = 0;
+    plat::Hwnd window{};
+    Until until = Until::kHangLifted;
+    std::uint64_t serial = 0;  // kTimeIsUp: which one the scheduled end lifts
+};
 struct AccRequestObj {
     bool press = false;
     bool answered = false;              // the answer was due (and posted)
@@ -277,6 +287,9 @@ public:
     plat::AccRequest nextAccRequest = 1;
     std::vector<AccessiblePressed> accPresses;
     int accCalls = 0;
+    std::vector<AccBlockedCall> accBlocked;
+    std::map<std::uintptr_t, int> accAsks;  // by window
+    std::uint64_t nextAccBlockedSerial = 1;
 
     // ---- win events (WinEvents.cpp): our program's hooks, by handle
     struct ForegroundHook {

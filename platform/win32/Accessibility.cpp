@@ -11,6 +11,14 @@
 // Neither thread is ever waited for: a process that quits while one hangs
 // ends with it (ExitProcess ends every thread).
 //
+// One call of ours at a time in a program: a worker waits for the call of
+// another request in the same program to return, up to its own call's bound,
+// and takes the program as not answering when it has not. A worker given up
+// in its call is counted against the program until the call returns: no
+// request for that program starts meanwhile, nor for any while
+// kAccMaxBlockedCalls are held, so that a program that hangs every time it
+// comes to the front costs one thread, once.
+//
 // The GUI thread only keeps the table of requests and reads answers under
 // the request's lock; it never touches a COM reference.
 #include <windows.h>
@@ -20,6 +28,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "platform/Platform.h"
@@ -55,6 +64,7 @@ struct Request {
     // Fixed at the start.
     AccRequest id = 0;
     HWND window = nullptr;
+    DWORD process = 0;  // the window's
     AccLimits limits{};
     HWND notify = nullptr;
     UINT message = 0;
@@ -64,6 +74,7 @@ struct Request {
     AccSnapshot snapshot;          // kPending until answered
     bool released = false;         // by the GUI thread: post nothing more
     bool hung = false;             // a call overran its bound: no more answers from the worker
+    bool held = false;             // that call is counted in HeldCalls until it returns
     bool workerDone = false;
     std::deque<PressJob> jobs;
     // The call under watch.
@@ -74,6 +85,87 @@ struct Request {
     HWND callNotify = nullptr;
     UINT callMessage = 0;
 };
+
+// The calls given up and not yet returned, by the process they are held in;
+// shared by every worker, watchdog and the GUI thread. Taken after a
+// request's lock, never before it.
+class HeldCalls {
+public:
+    // Never destroyed: a worker may return from its call while the process
+    // runs its exit.
+    static HeldCalls& Get() {
+        static HeldCalls* held = new HeldCalls;
+        return *held;
+    }
+    void Add(DWORD process) {
+        EnterCriticalSection(&lock_);
+        ++byProcess_[process];
+        ++total_;
+        LeaveCriticalSection(&lock_);
+    }
+    void Remove(DWORD process) {
+        EnterCriticalSection(&lock_);
+        auto it = byProcess_.find(process);
+        if (it != byProcess_.end()) {
+            if (--it->second == 0) byProcess_.erase(it);
+            --total_;
+        }
+        LeaveCriticalSection(&lock_);
+    }
+    // Whether a new request about a window of that process may start.
+    bool MayAsk(DWORD process) {
+        EnterCriticalSection(&lock_);
+        const bool may = total_ < kAccMaxBlockedCalls && byProcess_.find(process) == byProcess_.end();
+        LeaveCriticalSection(&lock_);
+        return may;
+    }
+    // A call into the process begins, once no other call of ours is in it:
+    // false when one still is after ms.
+    bool Enter(DWORD process, DWORD ms) {
+        const ULONGLONG ends = GetTickCount64() + ms;
+        EnterCriticalSection(&lock_);
+        for (;;) {
+            if (inFlight_.find(process) == inFlight_.end()) break;
+            const ULONGLONG now = GetTickCount64();
+            if (now >= ends) {
+                LeaveCriticalSection(&lock_);
+                return false;
+            }
+            SleepConditionVariableCS(&returned_, &lock_, static_cast<DWORD>(ends - now));
+        }
+        inFlight_.insert(process);
+        LeaveCriticalSection(&lock_);
+        return true;
+    }
+    // That call returned.
+    void Leave(DWORD process) {
+        EnterCriticalSection(&lock_);
+        inFlight_.erase(process);
+        LeaveCriticalSection(&lock_);
+        WakeAllConditionVariable(&returned_);
+    }
+
+private:
+    HeldCalls() {
+        InitializeCriticalSection(&lock_);
+        InitializeConditionVariable(&returned_);
+    }
+    ~HeldCalls() = default;
+    HeldCalls(const HeldCalls&) = delete;
+    HeldCalls& operator=(const HeldCalls&) = delete;
+
+    CRITICAL_SECTION lock_;
+    CONDITION_VARIABLE returned_;
+    std::map<DWORD, int> byProcess_;  // given up, not yet returned
+    int total_ = 0;
+    std::set<DWORD> inFlight_;        // a call of ours is in it
+};
+
+DWORD ProcessOf(HWND window) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    return process;
+}
 
 class Lock {
 public:
@@ -174,8 +266,19 @@ private:
     // ---- the watch on each call
     bool Begin(DWORD boundMs, std::shared_ptr<PressState> press = {}, AccRequest pressId = 0, HWND notify = nullptr,
                UINT message = 0) {
+        {
+            Lock l(*r_);
+            if (r_->hung || (r_->released && !press)) return false;
+        }
+        if (!HeldCalls::Get().Enter(r_->process, boundMs)) {
+            waitedOut_ = true;
+            return false;
+        }
         Lock l(*r_);
-        if (r_->hung || (r_->released && !press)) return false;
+        if (r_->hung || (r_->released && !press)) {
+            HeldCalls::Get().Leave(r_->process);
+            return false;
+        }
         r_->inCall = true;
         r_->callEnds = GetTickCount64() + boundMs;
         r_->callPress = std::move(press);
@@ -185,11 +288,17 @@ private:
         WakeAllConditionVariable(&r_->changed);
         return true;
     }
-    // False when the watchdog gave the call up meanwhile: its answer was given.
+    // False when the watchdog gave the call up meanwhile: its answer was given,
+    // and the program no longer holds the call now that it has returned.
     bool End() {
         Lock l(*r_);
         r_->inCall = false;
         r_->callPress.reset();
+        HeldCalls::Get().Leave(r_->process);
+        if (r_->held) {
+            r_->held = false;
+            HeldCalls::Get().Remove(r_->process);
+        }
         WakeAllConditionVariable(&r_->changed);
         return !r_->hung;
     }
@@ -198,7 +307,7 @@ private:
     AccStatus Snapshot() {
         start_ = GetTickCount64();
         DWORD_PTR answer = 0;
-        if (!Begin(r_->limits.callMs)) return AccStatus::kFailed;
+        if (!Begin(r_->limits.callMs)) return Stopped();
         const LRESULT sent = SendMessageTimeoutW(r_->window, WM_GETOBJECT, 0, static_cast<LPARAM>(OBJID_CLIENT),
                                                  SMTO_ABORTIFHUNG, r_->limits.callMs, &answer);
         const DWORD error = GetLastError();
@@ -222,9 +331,11 @@ private:
         return status == AccStatus::kComplete && depthCut_ ? AccStatus::kDepthLimit : status;
     }
 
+    // Why a call could not begin: the program holds another call of ours, or
+    // the request was given up or released.
     AccStatus Stopped() const {
         Lock l(*r_);
-        return r_->hung ? AccStatus::kNotAnswering : AccStatus::kFailed;
+        return r_->hung || waitedOut_ ? AccStatus::kNotAnswering : AccStatus::kFailed;
     }
 
     // One call into the provider within the limits: false when it may not be
@@ -390,6 +501,7 @@ private:
     std::shared_ptr<Request> r_;
     std::vector<Held> held_;
     ULONGLONG start_ = 0;
+    bool waitedOut_ = false;
     bool depthCut_ = false;
     AccStatus stop_ = AccStatus::kFailed;
 };
@@ -430,6 +542,8 @@ DWORD WINAPI WatchdogMain(void* param) {
             continue;
         }
         r->hung = true;
+        r->held = true;
+        HeldCalls::Get().Add(r->process);
         if (r->callPress) AnswerPress(r->callPress, r->callPressId, r->callNotify, r->callMessage, AccPress::kNotAnswering);
         else AnswerSnapshot(*r, AccStatus::kNotAnswering);
         for (PressJob& job : r->jobs) AnswerPress(job.state, job.id, job.notify, job.message, AccPress::kNotAnswering);
@@ -465,9 +579,13 @@ AccRequest g_next = 1;
 }  // namespace
 
 AccRequest AccStartSnapshot(Hwnd window, const AccLimits& limits, Hwnd notify, Msg message) {
+    const HWND hwnd = reinterpret_cast<HWND>(Raw(window));
+    const DWORD process = ProcessOf(hwnd);
+    if (!HeldCalls::Get().MayAsk(process)) return kNoAccRequest;
     auto r = std::make_shared<Request>();
     r->id = g_next;
-    r->window = reinterpret_cast<HWND>(Raw(window));
+    r->window = hwnd;
+    r->process = process;
     r->limits = limits;
     r->notify = reinterpret_cast<HWND>(Raw(notify));
     r->message = message;
@@ -501,6 +619,7 @@ AccRequest AccStartPress(AccRequest snapshot, std::size_t index, std::uint32_t t
     auto it = Table().find(snapshot);
     if (it == Table().end() || it->second.press) return kNoAccRequest;
     const std::shared_ptr<Request> r = it->second.request;
+    if (!HeldCalls::Get().MayAsk(r->process)) return kNoAccRequest;
     auto press = std::make_shared<PressState>();
     {
         Lock l(*r);

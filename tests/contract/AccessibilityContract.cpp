@@ -212,6 +212,21 @@ TEST_F(AccessibilityContract, TheLimitsCutTheWalkShort) {
     EXPECT_EQ(all.elements.size(), 4u);
 }
 
+// The depth limit cuts one branch; the walk goes on to the siblings after it.
+TEST_F(AccessibilityContract, ADepthCutInOneBranchKeepsTheSiblingsAfterIt) {
+    START_PROVIDER(provider, "cut");
+    const AccSnapshot s = Snapshot(provider->Window(), {1, 500, 3000, 1500});
+    EXPECT_EQ(s.status, AccStatus::kDepthLimit);
+    ASSERT_EQ(s.elements.size(), 3u) << "the dialog, its frame (contents cut) and the OK after it";
+    EXPECT_EQ(s.elements[1].nameUtf8, "枠");
+    EXPECT_EQ(s.elements[2].nameUtf8, "OK");
+    EXPECT_EQ(s.elements[2].parent, 0);
+    EXPECT_EQ(s.elements[2].depth, 1u);
+    const AccSnapshot whole = Snapshot(provider->Window(), {3, 500, 3000, 1500});
+    EXPECT_EQ(whole.status, AccStatus::kComplete);
+    EXPECT_EQ(whole.elements.size(), 5u);
+}
+
 TEST_F(AccessibilityContract, AWindowWithoutAnObjectOfItsOwnAndAGoneWindow) {
     // Ours answers WM_GETOBJECT as DefWindowProc does: 0.
     EXPECT_EQ(Snapshot(us).status, AccStatus::kNoObject);
@@ -307,6 +322,25 @@ TEST_F(AccessibilityContract, APressThatHangsIsAnsweredAndTheProgramStillEnds) {
     EXPECT_GE(took, 600u);
     EXPECT_LE(took, 600u + 300u);
     EXPECT_EQ(AccStartPress(lastSnapshot, 3, 500, us, kAnswer), kNoAccRequest) << "its program does not answer";
+}
+
+// A call given up stays held in the program until it returns: meanwhile
+// nothing of that program is asked; once the call is back, it is.
+TEST_F(AccessibilityContract, AProgramHoldingACallOfOursIsAskedNothingUntilItReturns) {
+    constexpr std::uint32_t kHangMs = 2500;
+    START_PROVIDER(provider, "dialog", "walk", kHangMs);
+    const std::uint32_t start = GetTickCount();
+    EXPECT_EQ(Snapshot(provider->Window(), {16, 500, 3000, 500}).status, AccStatus::kNotAnswering);
+    EXPECT_EQ(Track(AccStartSnapshot(provider->Window(), kRoomy, us, kAnswer)), kNoAccRequest)
+        << "asked while it holds our call";
+    // The probe answers again after its hang; the call returns.
+    while (GetTickCount() - start < kHangMs + 500) {
+        WaitForMessage(kHangMs + 500 - (GetTickCount() - start));
+        Pump();
+    }
+    const AccSnapshot s = Snapshot(provider->Window());
+    EXPECT_EQ(s.status, AccStatus::kComplete) << "not asked again once the call had returned";
+    EXPECT_EQ(s.elements.size(), 5u);
 }
 
 TEST_F(AccessibilityContract, AReleasedRequestIsNeverAnswered) {

@@ -23,6 +23,13 @@ public:
         if (setup.hang == "ask") desktop_.HangAccessible(window_, {sim::AccessibleHang::At::kAsk, 0});
         if (setup.hang == "press") desktop_.HangAccessible(window_, {sim::AccessibleHang::At::kPress, 0});
         if (setup.hang == "walk") desktop_.HangAccessible(window_, {sim::AccessibleHang::At::kWalkCall, firstButtonName_});
+        // As the probe does, it answers again after its hang.
+        if (!setup.hang.empty()) {
+            const plat::Hwnd window = window_;
+            desktop_.After(setup.hangMs, [this, window] {
+                if (plat::IsWindow(window)) desktop_.HangAccessible(window, {});
+            });
+        }
     }
 
     ~SimProvider() override {

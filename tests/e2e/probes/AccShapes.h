@@ -33,6 +33,9 @@ inline constexpr plat::Rect kWindowRect{300, 250, 660, 490};
 //            dialog inside it (a subtree of role dialog) with a text, OK and
 //            キャンセル as child ids
 //   alert    an alert (role alert) with a text and OK as child ids
+//   cut      a dialog whose first child is a frame holding a frame holding
+//            はい(&Y), and whose second is OK as a child id: a walk that may go one
+//            level deep leaves the frame's contents out and still reads OK
 //   large    a main window's page and no dialog: 80 rows, each a grouping of
 //            its own with five texts and an OK button as child ids (562
 //            elements), more than a walk takes in
@@ -57,6 +60,11 @@ inline const Element* Find(std::string_view name) {
     static const Element alert{kRoleSystemAlert, "警告", 0, {0, 0, 360, 200}, true,
         {{kRoleSystemStaticText, "ディスクがいっぱいです", 0, {20, 20, 340, 50}, false, {}},
          {kRoleSystemPushButton, "OK", kStateSystemFocusable, {130, 130, 220, 160}, false, {}}}};
+    static const Element cut{kRoleSystemDialog, "確認", 0, {0, 0, 360, 200}, true,
+        {{kRoleSystemGrouping, "枠", 0, {10, 10, 350, 100}, true,
+          {{kRoleSystemGrouping, "内枠", 0, {20, 20, 340, 90}, true,
+            {{kRoleSystemPushButton, "はい(&Y)", kStateSystemFocusable, {30, 40, 120, 70}, true, {}}}}}},
+         {kRoleSystemPushButton, "OK", kStateSystemFocusable, {130, 130, 220, 160}, false, {}}}};
     static const Element large = [] {
         Element page{kRoleSystemDocument, "ページ", 0, {0, 0, 360, 200}, true, {}};
         for (int row = 0; row < 80; ++row) {
@@ -72,6 +80,7 @@ inline const Element* Find(std::string_view name) {
     if (name == "objects") return &objects;
     if (name == "page") return &page;
     if (name == "alert") return &alert;
+    if (name == "cut") return &cut;
     return nullptr;
 }
 

@@ -3,14 +3,18 @@
 // it answers WM_GETOBJECT(OBJID_CLIENT) with an IAccessible of its own.
 //
 //   accprobe --shape dialog|objects|page|alert|large [--caption C] [--owned]
-//            [--hang ask|walk|press] [--hang-ms N] [--refuse-press]
+//            [--hang ask|walk|tree|press] [--hang-ms N] [--refuse-press] [--mta]
 //     --shape       the tree (AccShapes.h): child ids, objects of their own, a
 //                   grouping between dialog and buttons, a dialog inside a page,
 //                   an alert
 //     --owned       the window is an owned pop-up, as a modal dialog is
 //     --hang        the provider stops answering for N ms (default 10000): at the
 //                   first ask for its object, at the first name of a button the
-//                   walk asks for, or at the first press
+//                   walk asks for, or at the first press; tree: in every call
+//                   on its objects, each time (with --mta the window goes on
+//                   answering WM_GETOBJECT meanwhile)
+//     --mta         its objects live in the multithreaded apartment: calls from
+//                   other programs run on threads of their own, not the window's
 //     --refuse-press  every press answers access denied, as a program of a
 //                   higher integrity level does
 //   Prints one JSON line per event:
@@ -41,7 +45,7 @@ namespace {
 
 constexpr UINT kRemoveButtons = WM_APP + 1;
 
-enum class Hang { kNone, kAsk, kWalk, kPress };
+enum class Hang { kNone, kAsk, kWalk, kTree, kPress };
 Hang g_hang = Hang::kNone;
 DWORD g_hangMs = 10000;
 bool g_refusePress = false;
@@ -54,10 +58,10 @@ std::wstring Wide(const char* utf8) {
     return out;
 }
 
-// Stops answering once, where the command line says.
+// Stops answering where the command line says: once, or in every call on the tree.
 void MaybeHang(Hang at, const char* name) {
     if (g_hang != at) return;
-    g_hang = Hang::kNone;
+    if (at != Hang::kTree) g_hang = Hang::kNone;
     JsonLine().str("event", "hanging").str("at", name).num("t", GetTickCount()).print();
     Sleep(g_hangMs);
     JsonLine().str("event", "awake").num("t", GetTickCount()).print();
@@ -157,6 +161,7 @@ public:
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* out) override {
+        MaybeHang(Hang::kTree, "tree");
         const accshape::Element* e = nullptr;
         if (!Resolve(id, &e, nullptr)) return E_INVALIDARG;
         out->vt = VT_I4;
@@ -347,11 +352,12 @@ int wmain(int argc, wchar_t** argv) {
     CommandName() = "accprobe";
     SetUnhandledExceptionFilter(ReportCrash);
     constexpr const char* kUsage =
-        "accprobe --shape dialog|objects|page|alert|large [--caption C] [--owned] [--hang ask|walk|press] [--hang-ms N] "
-        "[--refuse-press]";
+        "accprobe --shape dialog|objects|page|alert|large [--caption C] [--owned] [--hang ask|walk|tree|press] "
+        "[--hang-ms N] [--refuse-press] [--mta]";
     std::vector<std::wstring> args(argv, argv + argc);
     std::wstring caption = L"確認";
     bool owned = false;
+    bool mta = false;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::wstring& a = args[i];
         const bool hasValue = i + 1 < args.size();
@@ -364,20 +370,28 @@ int wmain(int argc, wchar_t** argv) {
             owned = true;
         } else if (a == L"--hang" && hasValue) {
             const std::wstring at = args[++i];
-            g_hang = at == L"ask" ? Hang::kAsk : at == L"walk" ? Hang::kWalk : at == L"press" ? Hang::kPress : Hang::kNone;
+            g_hang = at == L"ask"     ? Hang::kAsk
+                     : at == L"walk"  ? Hang::kWalk
+                     : at == L"tree"  ? Hang::kTree
+                     : at == L"press" ? Hang::kPress
+                                      : Hang::kNone;
             if (g_hang == Hang::kNone) return Misuse(kUsage);
         } else if (a == L"--hang-ms" && hasValue) {
             g_hangMs = static_cast<DWORD>(_wtoi(args[++i].c_str()));
         } else if (a == L"--refuse-press") {
             g_refusePress = true;
+        } else if (a == L"--mta") {
+            mta = true;
         } else {
             return Misuse(kUsage);
         }
     }
     if (!g_shape) return Misuse(kUsage);
     // Its objects live in the window's thread, a single-threaded apartment, as
-    // a toolkit's do: calls from other programs arrive through its message loop.
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return Fail("CoInitializeEx failed");
+    // most toolkits' do: calls from other programs arrive through its message
+    // loop. In the multithreaded apartment they arrive on other threads.
+    if (FAILED(CoInitializeEx(nullptr, mta ? COINIT_MULTITHREADED : COINIT_APARTMENTTHREADED)))
+        return Fail("CoInitializeEx failed");
 
     HINSTANCE inst = GetModuleHandleW(nullptr);
     WNDCLASSW wc{};

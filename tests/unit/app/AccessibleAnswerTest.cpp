@@ -125,8 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HangCase{"AtTheAsk", {AccessibleHang::At::kAsk}, {}, {kNextPressed}},
                       HangCase{"DuringTheWalk", {AccessibleHang::At::kWalkCall, 3}, {}, {kNextPressed}},
                       // The press was asked for and never came back: the dialog is still
-                      // there. Back in front once the box has gone, it is searched anew.
-                      HangCase{"AtThePress", {AccessibleHang::At::kPress}, {}, {kStayed, kNextPressed, kStayed}}),
+                      // there. Back in front once the box has gone, it is not asked again:
+                      // its program still holds the press's call.
+                      HangCase{"AtThePress", {AccessibleHang::At::kPress}, {}, {kStayed, kNextPressed}}),
     [](const ::testing::TestParamInfo<HangCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AccessibleAnswerTest, ATreeBeyondTheWalksLimitsIsAskedOnceWhileItsWindowStaysInFront) {
@@ -166,6 +167,70 @@ TEST_F(AccessibleAnswerTest, AButtonDeeperThanTheWalkGoesIsNotSeen) {
     QuitAt(kStart + 4000);
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(Pressed().empty());
+}
+
+TEST_F(AccessibleAnswerTest, AButtonAfterABranchCutByTheDepthLimitIsPressed) {
+    AccessibleOn();
+    AccessibleNode deep = Drawn("はい(&Y)");
+    for (int level = 0; level < 17; ++level) deep = Node(kRoleSystemGrouping, "", {deep});
+    DrawnDialogAt(kStart + 500, Node(kRoleSystemDialog, "", {deep, Drawn("OK")}), false);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Pressed(), std::vector<std::string>{"OK"});
+}
+
+// The answer comes 110 ms after the ask: the window leaves the front 105 ms
+// after it, after the tick that still saw it there and before the next one.
+TEST_F(AccessibleAnswerTest, AnAnswerThatComesAfterItsWindowLeftTheFrontIsDropped) {
+    AccessibleOn();
+    const auto d = DrawnDialogAt(kStart + 550, Node(kRoleSystemDialog, "確認", {Drawn("OK")}), true,
+                                 [this](plat::Hwnd w) { desktop.SetAccessibleCallMs(w, 10); });
+    plat::Hwnd elsewhere{};
+    desktop.At(kStart + 540, [&] {
+        sim::DialogSpec spec;
+        spec.buttons = {{"キャンセル"}};
+        spec.inFront = false;
+        elsewhere = desktop.ShowDialog(other, spec).dialog;
+    });
+    auto asked = std::make_shared<std::optional<std::uint32_t>>();
+    for (std::uint32_t t = kStart + 551; t != kStart + 1000; ++t) {
+        desktop.At(t, [this, d, asked, t, &elsewhere] {
+            if (*asked || desktop.AccessibleAsks(d->window) == 0) return;
+            *asked = t - 1;
+            desktop.At(t - 1 + 105, [this, &elsewhere] { desktop.BringToFront(elsewhere); });
+        });
+    }
+    SampleEveryMs(kStart + 500, kStart + 3500);
+    QuitAt(kStart + 4000);
+    EXPECT_EQ(Run(), 0);
+    ASSERT_TRUE(asked->has_value()) << "the drawn dialog was never asked";
+    EXPECT_EQ(FirstTime(kStart + 500, [](const Sample& s) { return s.mascot || s.balloon; }), std::nullopt)
+        << "the answer counted as in front";
+    EXPECT_TRUE(Pressed().empty());
+    EXPECT_TRUE(plat::IsWindow(d->window));
+}
+
+// A window whose tree takes over a second to read is in front; a drawn dialog
+// of the same program comes up meanwhile: it is asked, and its OK pressed.
+TEST_F(AccessibleAnswerTest, ADrawnDialogInFrontWhileTheTreeBeforeIsStillReadIsAsked) {
+    AccessibleOn();
+    AccessibleNode page = Node(kRoleSystemDocument, "ページ", {Node(plat::kRoleSystemStaticText, "行")});
+    const auto slow = DrawnDialogAt(kStart + 500, Node(kRoleSystemClient, "本体", {page}), false,
+                                    [this](plat::Hwnd w) { desktop.SetAccessibleCallMs(w, 80); });
+    int requestsThen = -1;
+    desktop.At(kStart + 800, [&] { requestsThen = desktop.Live().accessibleRequests; });
+    const auto d = DrawnDialogAt(kStart + 800, Node(kRoleSystemDialog, "確認", {Drawn("OK")}));
+    SampleEveryMs(kStart + 500, kStart + 4000);
+    QuitAt(kStart + 4500);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(requestsThen, 1) << "the first tree was no longer being read";
+    EXPECT_EQ(desktop.AccessibleAsks(d->window), 1);
+    EXPECT_EQ(Pressed(), std::vector<std::string>{"OK"});
+    EXPECT_EQ(closedBy[d->window], 1);
+    const auto shown = FirstTime(kStart + 800, [](const Sample& s) { return s.mascot; });
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_LE(*shown, kStart + 800 + 100 + 20) << "found at the tick after it came, once its small tree was read";
+    (void)slow;
 }
 
 TEST_F(AccessibleAnswerTest, APauseBetweenFindAndPressDropsThePressAndResumingAsksAnew) {

@@ -276,6 +276,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"Elevated", {},
                     [](sim::Desktop& d, sim::ProgramId p) { d.SetProgramIntegrity(p, plat::kIntegrityHigh); },
                     "elevated", false},
+        // Its program hangs before the press: the first send times out, and
+        // the dialog is still there after the linger. Nothing refused it.
+        OutcomeCase{"HungAtThePress",
+                    [](sim::Desktop& d, sim::ProgramId p, const sim::MessageBoxDialog&) { d.SetHung(p, true); }, {},
+                    "stayed", false},
         // Ours runs elevated too: nothing stands between us.
         OutcomeCase{"BothElevated", {},
                     [](sim::Desktop& d, sim::ProgramId p) {

@@ -348,6 +348,8 @@ TEST_F(AccessiblePressTest, OnlyAFinishedAnsweringSnapshotsElementsCanBePressed)
     ASSERT_EQ(s.status, AccStatus::kNotAnswering);
     ASSERT_FALSE(s.elements.empty());
     EXPECT_EQ(AccStartPress(hung, 0, 500, us, kAnswer), kNoAccRequest) << "its program does not answer";
+    EXPECT_EQ(AccStartPress(snapshot, kYes, 500, us, kAnswer), kNoAccRequest) << "its program holds a call of ours";
+    desk.HangAccessible(dialog, {});
     const AccRequest press = AccStartPress(snapshot, kYes, 500, us, kAnswer);
     EXPECT_EQ(AccStartPress(press, 0, 500, us, kAnswer), kNoAccRequest) << "a press has no elements";
     for (AccRequest r : {pending, hung, press}) EXPECT_TRUE(AccRelease(r));
