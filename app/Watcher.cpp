@@ -323,8 +323,6 @@ void TWatcher::SetPaused(bool paused) {
     paused_ = paused;
     if (paused) {
         StopWatch();
-        // An ask's answer would be dropped: it is let go now.
-        if (ask_) plat::AccRelease(std::exchange(ask_, std::nullopt)->request);
         if (target_) {
             // Found but not yet pressed: never pressed, and nothing stays on screen.
             form_.SetAssentTimer(0);

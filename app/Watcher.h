@@ -74,8 +74,10 @@
 //                  the log-off asked (signed out).
 //   pause          Timer1 stopped; a target is dropped: Timer2 stopped, its requests
 //                  released, the windows hidden (handing over, showing the picture ->
-//                  paused); an ask is released (asking -> paused); a linger or the
-//                  about picture runs on (paused over it). The tray icon says paused.
+//                  paused); an ask's answer is dropped when it comes (asking ->
+//                  paused; the click on the icon has moved the front, which releases
+//                  it first); a linger or the about picture runs on (paused over
+//                  it). The tray icon says paused.
 //   resume         (paused) the window the user sees gets the front back and is
 //                  searched anew at the next tick; Timer1 100 unless the assent or
 //                  the about command is running: its end arms it.

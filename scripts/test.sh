@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing (as root), builds the three trees (native with
-# ASan+UBSan, i686 and x86_64 Windows) and runs the three tiers: unit and contract natively,
+# ASan+UBSan, i686 and x86_64 Windows) and runs every tier: unit, soak and contract natively,
 # contract and e2e under Wine. It also builds, without running them, what bench/run.sh
 # needs of its own three trees (native Release without sanitizers, i686 and x86_64), so
 # that a change that breaks the bench shows here. Every tree is built and every tier runs

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class State { kWatching, kHandingOver, kShowingPicture, kLingering, kHeldByAbout, kPaused };
+enum class State { kWatching, kAsking, kHandingOver, kShowingPicture, kLingering, kHeldByAbout, kPaused };
 enum class Event {
     kTick,          // 150 ms pass with the same window in front
     kFind,          // a message box with OK comes to the front
@@ -25,6 +25,9 @@ enum class Event {
     kSettingsChange,
     kScaleChange,
     kDrawnDialog,  // a dialog that draws its OK comes to the front; its tree is asked for
+    kAnswer,         // the rest of the time a slow tree takes to read
+    kIgnoreItsTitle,  // the settings file is saved with IgnoreTitles = 確認
+    kAccessibleOff,   // the settings file is saved with Accessible = no
 };
 
 // What the program shows and has done, as of one millisecond.
@@ -37,6 +40,7 @@ struct Seen {
     bool about = false;   // the about picture
     std::size_t pressMessages = 0;
     bool paused = false;
+    int requests = 0;  // accessibility requests out: an ask, or a drawn button's snapshot
 
     bool operator==(const Seen&) const = default;
 };
@@ -45,11 +49,12 @@ std::ostream& operator<<(std::ostream& out, const Seen& s) {
     return out << "{Timer1 " << s.timer1 << ", Timer2 " << s.timer2 << (s.mascot ? ", mascot" : "")
                << (s.balloon ? ", balloon" : "") << (s.assent ? ", assent picture" : "")
                << (s.about ? ", about picture" : "") << ", " << s.pressMessages << " press messages"
-               << (s.paused ? ", paused" : "") << "}";
+               << (s.paused ? ", paused" : "") << ", " << s.requests << " requests}";
 }
 
 // The states as they look: what each row's program must show before its event.
 constexpr Seen kWatchingSeen{100, 0, false, false, false, false, 0, false};
+constexpr Seen kAskingSeen{100, 0, false, false, false, false, 0, false, 1};
 constexpr Seen kHandingOverSeen{0, 700, true, true, false, false, 0, false};
 constexpr Seen kShowingPictureSeen{0, 0, true, true, true, false, 0, false};
 constexpr Seen kLingeringSeen{0, 0, true, true, true, false, 5, false};
@@ -59,6 +64,7 @@ constexpr Seen kPausedSeen{0, 0, false, false, false, false, 0, true};
 Seen SeenIn(State state) {
     switch (state) {
         case State::kWatching: return kWatchingSeen;
+        case State::kAsking: return kAskingSeen;
         case State::kHandingOver: return kHandingOverSeen;
         case State::kShowingPicture: return kShowingPictureSeen;
         case State::kLingering: return kLingeringSeen;
@@ -87,11 +93,18 @@ const Row kRows[] = {
     {"WatchingSignOut",        State::kWatching,       Event::kSignOut,          {0,   0,   true,  true,  true,  false, 0, false}},
     {"WatchingPause",          State::kWatching,       Event::kPause,            {0,   0,   false, false, false, false, 0, true}},
     {"WatchingSettingsChange", State::kWatching,       Event::kSettingsChange,   {0,   700, true,  true,  false, false, 0, false}},
-    {"WatchingAccessibleFind", State::kWatching,       Event::kDrawnDialog,      {0,   700, true,  true,  false, false, 0, false}},
+    {"WatchingAccessibleFind", State::kWatching,       Event::kDrawnDialog,      {0,   700, true,  true,  false, false, 0, false, 1}},
+    {"AskingAnswer",           State::kAsking,         Event::kAnswer,           {0,   700, true,  true,  false, false, 0, false, 1}},
+    {"AskingNewInFront",       State::kAsking,         Event::kFind,             {0,   700, true,  true,  false, false, 0, false, 0}},
+    {"AskingPause",            State::kAsking,         Event::kPause,            {0,   0,   false, false, false, false, 0, true,  0}},
+    {"AskingAccessibleOff",    State::kAsking,         Event::kAccessibleOff,    {100, 0,   false, false, false, false, 0, false, 0}},
+    {"AskingTitleIgnored",     State::kAsking,         Event::kIgnoreItsTitle,   {100, 0,   false, false, false, false, 0, false, 0}},
     {"HandingOverTimer2",      State::kHandingOver,    Event::kTimer2,           {0,   0,   true,  true,  true,  false, 0, false}},
     {"HandingOverPause",       State::kHandingOver,    Event::kPause,            {0,   0,   false, false, false, false, 0, true}},
     {"HandingOverAbout",       State::kHandingOver,    Event::kAbout,            {0,   700, true,  true,  false, true,  0, false}},
     {"HandingOverScaleChange", State::kHandingOver,    Event::kScaleChange,      {0,   700, true,  true,  false, false, 0, false}},
+    {"HandingOverTitleIgnored", State::kHandingOver,   Event::kIgnoreItsTitle,   {100, 0,   false, false, false, false, 0, false}},
+    {"LingeringTitleIgnored",  State::kLingering,      Event::kIgnoreItsTitle,   {100, 0,   false, false, false, false, 5, false}},
     {"PictureWaitEnds",        State::kShowingPicture, Event::kPictureWaitEnds,  {0,   0,   true,  true,  true,  false, 5, false}},
     {"PicturePause",           State::kShowingPicture, Event::kPause,            {0,   0,   false, false, false, false, 0, true}},
     {"LingerEnds",             State::kLingering,      Event::kLingerEnds,       {100, 0,   false, false, false, false, 5, false}},
@@ -111,7 +124,8 @@ protected:
 
     Seen SeenNow() const {
         const Sample s = Now(desktop.Now());
-        Seen seen{s.timer1, s.timer2, s.mascot, s.balloon, s.assent, s.about, 0, Form1 != nullptr && Form1->Paused()};
+        Seen seen{s.timer1, s.timer2, s.mascot, s.balloon, s.assent, s.about, 0, Form1 != nullptr && Form1->Paused(),
+                  desktop.Live().accessibleRequests};
         if (!box.buttons.empty()) seen.pressMessages = PressMessagesTo(box.buttons[0]).size();
         return seen;
     }
@@ -138,6 +152,11 @@ protected:
         switch (state) {
             case State::kWatching:
                 desktop.At(kStart + 500, [=] { then(kStart + 500); });
+                return;
+            // A drawn dialog whose tree takes 880 ms to read, asked at the tick after it came.
+            case State::kAsking:
+                desktop.At(begin, [this] { drawn = ShowDrawnDialog(80); });
+                desktop.At(begin + 300, [=] { then(begin + 300); });
                 return;
             case State::kHandingOver:
                 desktop.At(begin, [this] { ShowBox(); });
@@ -200,33 +219,52 @@ protected:
             case Event::kScaleChange:
                 desktop.ChangeMonitorDpi(0, 144);
                 return at + 50;
-            case Event::kDrawnDialog: {
-                sim::WindowSpec spec;
-                spec.className = "Chrome_WidgetWin_1";
-                spec.captionUtf8 = "確認";
-                spec.style = plat::kWsVisible | plat::kWsPopup;
-                spec.rect = {300, 300, 600, 420};
-                const plat::Hwnd drawn = desktop.CreateWindowFor(other, spec);
-                sim::AccessibleNode ok;
-                ok.nameUtf8 = "OK";
-                ok.location = {400, 380, 480, 404};
-                sim::AccessibleNode root;
-                root.role = plat::kRoleSystemDialog;
-                root.children = {ok};
-                desktop.ServeAccessible(drawn, root);
-                desktop.BringToFront(drawn);
+            case Event::kDrawnDialog:
+                drawn = ShowDrawnDialog(1);
                 return at + 150;
-            }
+            // From 300 ms after the drawn dialog came: its answer comes by 1000 ms after it.
+            case Event::kAnswer: return at + 800;
+            // From 100 ms after the find, 300 ms after the press, 300 ms into the ask: a
+            // look at the file at Timer2, at the tick after the linger, or at a tick of the ask.
+            case Event::kIgnoreItsTitle:
+                desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = yes\r\nIgnoreTitles = 確認\r\n");
+                return at + 800;
+            case Event::kAccessibleOff:
+                desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = no\r\n");
+                return at + 800;
         }
         return at;
     }
 
+    // A dialog of another program that draws its OK, each call on its tree
+    // taking `callMs`; brought to the front.
+    plat::Hwnd ShowDrawnDialog(std::uint32_t callMs) {
+        sim::WindowSpec spec;
+        spec.className = "Chrome_WidgetWin_1";
+        spec.captionUtf8 = "確認";
+        spec.style = plat::kWsVisible | plat::kWsPopup;
+        spec.rect = {300, 300, 600, 420};
+        const plat::Hwnd window = desktop.CreateWindowFor(other, spec);
+        sim::AccessibleNode ok;
+        ok.nameUtf8 = "OK";
+        ok.location = {400, 380, 480, 404};
+        sim::AccessibleNode root;
+        root.role = plat::kRoleSystemDialog;
+        root.children = {ok};
+        desktop.ServeAccessible(window, root);
+        desktop.SetAccessibleCallMs(window, callMs);
+        desktop.BringToFront(window);
+        return window;
+    }
+
     sim::MessageBoxDialog box;
+    plat::Hwnd drawn{};
 };
 
 TEST_P(WatcherStateTest, TheEventLeavesTheTimersWindowsAndPressAsTheTableSays) {
     const Row& row = GetParam();
-    if (row.event == Event::kDrawnDialog) desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = yes\r\n");
+    if (row.event == Event::kDrawnDialog || row.state == State::kAsking)
+        desktop.WriteFile(AppDataFile(), "[Watch]\r\nAccessible = yes\r\n");
     if (row.event == Event::kSettingsChange) {
         // A dialog whose only word of assent is one the built-in words lack.
         desktop.At(kStart + 300, [this] {
