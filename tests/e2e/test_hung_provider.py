@@ -46,15 +46,21 @@ class HungProvider(unittest.TestCase):
     def in_front(self):
         return (self.desk.screen().get("foreground") or {}).get("hwnd")
 
-    def to_front(self, hwnd):
-        """A click on the window's caption, as the user brings it to the front."""
+    def to_front(self, hwnd, timeout=20.0):
+        """A click on the window's caption, as the user brings it to the front; given
+        again when the front does not follow (Wine now and then lets a click go by)."""
         window = next(w for w in self.desk.probe("windows") if w["hwnd"] == hwnd)
         left, top, right, _ = window["rect"]
-        self.desk.xdotool("mousemove", (left + right) // 2, top + 8, "click", "1")
-        try:
-            wait_for("the window to come to the front", lambda: self.in_front() == hwnd, timeout=10)
-        except AssertionError:
-            raise AssertionError(f"{window} did not come to the front; in front: {self.desk.screen().get('foreground')}")
+        deadline = time.monotonic() + timeout
+        while True:
+            self.desk.xdotool("mousemove", (left + right) // 2, top + 8, "click", "1")
+            try:
+                wait_for("the window to come to the front", lambda: self.in_front() == hwnd, timeout=2)
+                return
+            except AssertionError:
+                if time.monotonic() >= deadline:
+                    raise AssertionError(f"{window} did not come to the front within {timeout:g} s; in front: "
+                                         f"{self.desk.screen().get('foreground')}") from None
 
     def asks(self, p):
         return sum(1 for e in p.events() if e.get("event") == "asked")
