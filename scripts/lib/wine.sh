@@ -48,14 +48,16 @@ vennik_wine_init() {
   export WINELOADER=$VENNIK_WINE_LOADER
   export WINESERVER=$VENNIK_WINE_SERVER
   # How every program of the prefix is started: the loader with the address space laid out
-  # without randomisation. This Wine has no preloader to keep its fixed addresses free, and
-  # its loader is linked at 0x7d000000: the kernel starts the loader's heap anywhere in the
-  # 1 GiB above it, which holds 0x7ffe0000, where Wine maps the page of data it shares with
-  # every program. When the heap lies over that page already, Wine ends the program before
-  # it runs, with exit code 1 and only an error line ("failed to map the shared user data:
-  # c0000018"). Rare for one start, but a run of the tests starts programs by the thousand.
-  # Without randomisation the heap starts right after the loader, far below that page.
-  # Programs that these start inherit the layout.
+  # without randomisation. Debian's Wine has no preloader to keep its fixed addresses free.
+  # Wine 8's loader is linked at 0x7d000000: the kernel starts the loader's heap anywhere in
+  # the 1 GiB above it, which holds 0x7ffe0000, where Wine maps the page of data it shares
+  # with every program. When the heap lies over that page already, Wine ends the program
+  # before it runs, with exit code 1 and only an error line ("failed to map the shared user
+  # data: c0000018"). Rare for one start, but a run of the tests starts programs by the
+  # thousand. Without randomisation the heap starts right after the loader, far below that
+  # page. Wine 10's loader is position-independent: the kernel puts it and its heap far above
+  # the page either way, and the fixed layout costs nothing there. Programs that these start
+  # inherit the layout.
   VENNIK_WINE_START=(setarch "$(uname -m)" --addr-no-randomize "$WINELOADER")
   # Wine's errors, and nothing else of its debug output (no fixmes, warnings or traces).
   # Wine ends a program itself on some errors (a thread that cannot open its connection to

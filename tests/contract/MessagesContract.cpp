@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "tests/contract/ContractFixture.h"
+#include "tests/contract/WhichWine.h"
 
 namespace contract {
 namespace {
@@ -129,6 +130,15 @@ TEST_F(MessageContract, TickCountMovesWithTime) {
 
 TEST_F(MessageContract, WaitForMessageReturnsAtOnceForQueuedInput) {
     const Hwnd w = MakeWindow();
+    if (WineMajorVersion() == 10) {
+        // Windows queues nothing for a new hidden pop-up. Wine 10 departs from it: making
+        // the window posts a message of Wine's own, which wakes a wait for input, and
+        // which a peek handles inside and does not return. Once it is handled, the
+        // queue holds nothing, as on Windows.
+        EXPECT_TRUE(WaitForMessage(0)) << "Wine 10 woke no wait for its own message";
+        Message m;
+        EXPECT_FALSE(PeekMessageA(&m, true)) << "Wine 10 handed out a message: " << m.message;
+    }
     EXPECT_FALSE(WaitForMessage(0)) << "nothing queued";
     PostMessageA(w, kWmUser, 0, 0);
     std::uint32_t before = GetTickCount();

@@ -174,6 +174,8 @@ class Desktop:
             self.build = os.environ.get("VENNIK_WINE_BUILD") or str(ROOT / "build" / "x86_64")
             probe = probe or os.environ.get("VENNIK_PROBE") or str(
                 pathlib.Path(self.build) / "tests" / "e2e" / "winprobe.exe")
+            self.unaware_probe_exe = os.environ.get("VENNIK_UNAWARE_PROBE") or str(
+                pathlib.Path(self.build) / "tests" / "e2e" / "winprobe-unaware.exe")
             out = out or os.environ.get("VENNIK_E2E_OUT") or pathlib.Path(self.build) / "tests" / "e2e" / "out"
             self.env = dict(os.environ, VENNIK_WINE_BUILD=self.build)
             self.launcher = [str(WINE_RUN)]
@@ -185,6 +187,7 @@ class Desktop:
                                    "`wine`) or start it with scripts/wine-harness up")
         else:
             self.build = None
+            self.unaware_probe_exe = None
             self.display = display
             self.env = dict(os.environ, DISPLAY=display)
             # As scripts/lib/wine.sh starts Wine's programs: without address-space
@@ -193,20 +196,22 @@ class Desktop:
             self.launcher = ["setarch", platform.machine(), "--addr-no-randomize",
                              loader or os.environ.get("WINELOADER") or "wine"]
         self.probe_exe = str(probe)
+        self._wine = None
         self.out = pathlib.Path(out)
         self.out.mkdir(parents=True, exist_ok=True)
 
     # --- the probe -------------------------------------------------------------------
 
-    def probe(self, *args, timeout=30, check=True):
-        """Runs winprobe.exe with args; returns its output lines as JSON values. With
-        check, a failure raises an AssertionError that quotes what the probe said."""
+    def probe(self, *args, timeout=30, check=True, exe=None):
+        """Runs winprobe.exe (or the probe `exe`) with args; returns its output lines as
+        JSON values. With check, a failure raises an AssertionError that quotes what the
+        probe said."""
         command = " ".join(map(str, args))
         # Files, not pipes: a probe call may be the one that starts Wine's services and
         # desktop, which inherit its output and outlive it.
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             started = time.monotonic()
-            p = subprocess.Popen([*self.launcher, self.probe_exe, *map(str, args)], env=self.env,
+            p = subprocess.Popen([*self.launcher, exe or self.probe_exe, *map(str, args)], env=self.env,
                                  stdin=subprocess.DEVNULL, stdout=out, stderr=err)
             try:
                 returncode = p.wait(timeout=timeout)
@@ -239,6 +244,14 @@ class Desktop:
 
     def screen(self):
         return self.probe("screen")[0]
+
+    def wine(self):
+        """The major version of the Wine that runs the programs (8, 10), None on Windows:
+        what a test names when that Wine departs from what Windows does."""
+        if self._wine is None:
+            version = self.screen()["wine"]
+            self._wine = int(version.split(".")[0]) if version else 0
+        return self._wine or None
 
     def windows(self, image=None, pid=None):
         args = ["windows"]

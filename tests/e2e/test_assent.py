@@ -2,13 +2,15 @@
 the balloon to its left with its tail towards it, and 「Vennik」 inside the balloon, shaped
 to the balloon's outline. The screenshot of that moment is the one the README shows."""
 
+import os
 import time
 import unittest
 
 import vennik
-from vennik import (ASSENT, BALLOON, BALLOON_OFFSET, BALLOON_WINDOW, MASCOT, PICTURE_AT, Desktop, Vennik,
-                    compare, describe_mismatches, expected_mascot_origin, picture_match, start_dialog,
-                    timed_screenshots)
+import wine_drawing
+from vennik import (ASSENT, BALLOON, BALLOON_OFFSET, BALLOON_WINDOW, MASCOT, MASCOT_WINDOW, PICTURE_AT, Desktop,
+                    Vennik, compare, describe_mismatches, expected_mascot_origin, picture_match, region_difference,
+                    region_of, start_dialog, timed_screenshots, window_region)
 
 BALLOON_CYAN = BALLOON.pixel(0, 0)
 MASCOT_GREEN = MASCOT.pixel(0, 0)
@@ -29,6 +31,16 @@ class AssentMoment(unittest.TestCase):
         print(f"\nscreen {screen['cx']}x{screen['cy']}, taskbar as reported {bar['rc']} (edge {bar['edge']}): "
               f"mascot expected at ({left}, {top}), balloon at ({bx}, {by})")
         reference = self.desk.screenshot("assent-reference")
+        # The regions the windows hold: what the screen must show of them.
+        wine = self.desk.wine()
+        faults = {}
+        for name, window, picture, size in [("balloon", self.vennik.balloon(), BALLOON, BALLOON_WINDOW),
+                                            ("mascot", self.vennik.mascot(), MASCOT, MASCOT_WINDOW)]:
+            region, want = window_region(self.desk, window["hwnd"]), region_of(picture, size)
+            self.assertTrue(region == want, f"the {name} window's region: {region_difference(region, want)}")
+            faults[name] = wine_drawing.outline_faults(wine, name, 100)
+            self.assertEqual(wine_drawing.misnamed(faults[name], region), [], f"pixels of the {name} named as Wine's")
+            print(f"{name}: {wine_drawing.describe(wine, faults[name])}")
         self.assertLess(picture_match(reference, (px, py), ASSENT), 0.5,
                         "the assent picture shows before any dialog")
 
@@ -51,9 +63,13 @@ class AssentMoment(unittest.TestCase):
         # The picture shows from 700 ms after the find until 1100 ms after it.
         self.assertGreater((end - shown_at) * 1000, 700, "the assent picture showed too early")
 
-        docs = vennik.DOCS / "screenshot.png"
-        shot.save_crop(docs, screen["cx"] - 640, screen["cy"] - 240, 640, 240)
-        print(f"saved {docs}")
+        # The README's screenshot: a tracked file, so it changes only when asked for
+        # (VENNIK_UPDATE_DOCS=1); every run leaves its own beside the others.
+        crop = (screen["cx"] - 640, screen["cy"] - 240, 640, 240)
+        shot.save_crop(self.desk.out / "screenshot.png", *crop)
+        if os.environ.get("VENNIK_UPDATE_DOCS") == "1":
+            shot.save_crop(vennik.DOCS / "screenshot.png", *crop)
+            print(f"saved {vennik.DOCS / 'screenshot.png'}")
 
         # The picture itself, at (10, 10) of the balloon: black text on white.
         black = sum(1 for y in range(ASSENT.height) for x in range(ASSENT.width)
@@ -68,7 +84,8 @@ class AssentMoment(unittest.TestCase):
             if x == 0 or y == 0 or BALLOON.pixel(x, y) == BALLOON_CYAN:
                 return None  # outside the region: the screen behind shows
             return BALLOON.pixel(x, y)
-        compared, wrong = compare(shot, reference, (bx, by), balloon_pixel, BALLOON_WINDOW, skip=in_picture)
+        compared, wrong = compare(shot, reference, (bx, by), wine_drawing.expect_with_faults(balloon_pixel, faults["balloon"]),
+                                  BALLOON_WINDOW, skip=in_picture)
         if wrong:
             self.fail(f"{len(wrong)} of {compared} balloon pixels differ: {describe_mismatches(wrong)}")
         cyan = [(x, y) for y in range(by, by + BALLOON_WINDOW[1]) for x in range(bx, bx + BALLOON_WINDOW[0])
@@ -81,7 +98,8 @@ class AssentMoment(unittest.TestCase):
         tip = [y for y in range(BALLOON_WINDOW[1]) if BALLOON.pixel(276, y) != BALLOON_CYAN]
         self.assertTrue(tip, "the balloon picture has no tail tip in its last column")
         for y in tip:
-            self.assertEqual(shot.pixel(bx + 276, by + y), BALLOON.pixel(276, y))
+            drawn = wine_drawing.expect_with_faults(BALLOON.pixel, faults["balloon"])(276, y)
+            self.assertEqual(shot.pixel(bx + 276, by + y), drawn or reference.pixel(bx + 276, by + y))
         self.assertEqual(left - (bx + 276), 24)
 
         # The mascot at its place: figure pixels show, the green background does not.
@@ -89,7 +107,8 @@ class AssentMoment(unittest.TestCase):
             if x == 0 or y == 0 or MASCOT.pixel(x, y) == MASCOT_GREEN:
                 return None
             return MASCOT.pixel(x, y)
-        compared, wrong = compare(shot, reference, (left, top), mascot_pixel, (MASCOT.width, MASCOT.height))
+        compared, wrong = compare(shot, reference, (left, top), wine_drawing.expect_with_faults(mascot_pixel, faults["mascot"]),
+                                  (MASCOT.width, MASCOT.height))
         self.assertGreater(compared, 99 * 100, "the mascot lies mostly off the screen")
         if wrong:
             self.fail(f"{len(wrong)} of {compared} mascot pixels differ: {describe_mismatches(wrong)}")

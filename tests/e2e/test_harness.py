@@ -51,9 +51,11 @@ class HarnessDesktop(unittest.TestCase):
             with self.subTest(outside=(px, py)):
                 self.assertNotEqual(shot.pixel(px, py), (255, 0, 255))
 
-    def test_programs_run_with_the_address_space_laid_out_without_randomisation(self):
+    def test_programs_start_with_no_heap_over_the_page_wine_shares_at_0x7ffe0000(self):
         # Else the loader's heap now and then lies over the page Wine maps at 0x7ffe0000,
-        # and Wine ends the program at its start (scripts/lib/wine.sh).
+        # and Wine ends the program at its start (scripts/lib/wine.sh). Under Wine 8 the
+        # heap follows the loader, linked at 0x7d000000, unless the layout is fixed; under
+        # Wine 10 the loader is position-independent and its heap lies far above the page.
         painter = self.desk.start(self.desk.probe_exe, "colorwin", 0, 0, 1, 1, "000000", "--seconds", 30,
                                   name="layout")
         self.addCleanup(painter.stop)
@@ -63,8 +65,18 @@ class HarnessDesktop(unittest.TestCase):
             personality = int(f.read(), 16)
         self.assertTrue(personality & ADDR_NO_RANDOMIZE, f"pid {pid} has personality {personality:#x}")
         with open(f"/proc/{pid}/maps") as f:
-            heap = next(int(line.split("-")[0], 16) for line in f if line.rstrip().endswith("[heap]"))
-        self.assertLess(heap, SHARED_USER_DATA, f"the heap of pid {pid} starts at {heap:#x}")
+            maps = [(int(start, 16), int(end, 16), line) for line in f
+                    for start, end in [line.split()[0].split("-")]]
+        page = (SHARED_USER_DATA, SHARED_USER_DATA + 0x1000)
+        heaps = [(start, end) for start, end, line in maps if line.rstrip().endswith("[heap]")]
+        self.assertTrue(heaps, f"pid {pid} has no heap")
+        for start, end in heaps:
+            self.assertFalse(start < page[1] and page[0] < end,
+                             f"the heap of pid {pid} ({start:#x}-{end:#x}) lies over {SHARED_USER_DATA:#x}")
+        # The page is Wine's: the wineserver's data, shared with every program, read-only.
+        holder = [line.split() for start, end, line in maps if start <= page[0] and page[1] <= end]
+        self.assertEqual(len(holder), 1, f"pid {pid} maps no page at {SHARED_USER_DATA:#x}")
+        self.assertEqual(holder[0][1], "r--s", f"the page at {SHARED_USER_DATA:#x} of pid {pid}: {holder[0]}")
 
     def test_a_program_wine_ends_at_its_start_says_why_in_the_failure(self):
         # Wine's page taken by hand: Wine ends the program, and only its error line says why.

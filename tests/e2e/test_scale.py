@@ -2,20 +2,34 @@
 message box; the mascot and balloon windows have the sizes of the issue's table and stand
 where the taskbar puts them; on the screen each shows its picture drawn for that scale
 pixel for pixel, cut to its figure, with no colour the pictures do not hold (Wine never
-stretches a window); the notification area shows the icon's image drawn for its size."""
+stretches a window); the notification area shows the icon's image drawn for its size. A
+program unaware of the scale is given a scaled screen and has its window stretched, as
+Windows does; Vennik, aware of each monitor's scale, is not."""
 
 import os
 import unittest
 
 import vennik
+import wine_drawing
 from scaled import DPI, EXPECTED, Picture, find_image, icon_image, picture_path, scale_for
-from vennik import Desktop, Vennik, describe_mismatches, picture_match, start_dialog, timed_screenshots
+from vennik import (Desktop, Vennik, describe_mismatches, picture_match, region_difference, region_of, start_dialog,
+                    timed_screenshots, wait_for, window_region)
 
 SHOWN = 0.98  # share of a picture's figure pixels on screen that counts as shown
 
 
+PER_MONITOR_AWARE, UNAWARE = 2, 0  # DPI_AWARENESS values
+
+
 def size_of(rect):
     return rect[2] - rect[0], rect[3] - rect[1]
+
+
+def mul_div(value, numerator, denominator):
+    """MulDiv: value * numerator / denominator, rounded half away from zero."""
+    product = value * numerator
+    half = denominator // 2
+    return (product + half) // denominator if product >= 0 else -((-product + half) // denominator)
 
 
 class AtThisScale(unittest.TestCase):
@@ -30,24 +44,27 @@ class AtThisScale(unittest.TestCase):
         cls.vennik = Vennik(cls.desk, f"scale{DPI}")
         cls.addClassCleanup(cls.vennik.stop)
 
-    def window_pixels(self, shot, origin, size, picture, reference, btnface):
+    def window_pixels(self, shot, origin, size, picture, reference, btnface, faults):
         """The window's pixels on the screen that differ from what its picture and region
         give: the figure in the picture's colours, the control's colour right of and below
         the picture, and the screen behind where the background is cut away (row 0 and
-        column 0 are never in the region)."""
+        column 0 are never in the region); at the pixels of `faults`, what that Wine draws
+        there by itself (wine_drawing)."""
         background = picture.pixel(0, 0)
+
+        def expected(x, y):
+            if x >= picture.width or y >= picture.height:
+                return btnface if x >= 1 and y >= 1 else None
+            colour = picture.pixel(x, y)
+            return colour if x >= 1 and y >= 1 and colour != background else None
+        wants = wine_drawing.expect_with_faults(expected, faults)
         wrong = []
         for y in range(size[1]):
             for x in range(size[0]):
                 sx, sy = origin[0] + x, origin[1] + y
                 if not (0 <= sx < shot.width and 0 <= sy < shot.height):
                     continue
-                if x >= picture.width or y >= picture.height:
-                    want = btnface if x >= 1 and y >= 1 else reference.pixel(sx, sy)
-                else:
-                    colour = picture.pixel(x, y)
-                    inside = x >= 1 and y >= 1 and colour != background
-                    want = colour if inside else reference.pixel(sx, sy)
+                want = wants(x, y) or reference.pixel(sx, sy)
                 got = shot.pixel(sx, sy)
                 if got != want:
                     wrong.append(((x, y), got, want))
@@ -95,10 +112,18 @@ class AtThisScale(unittest.TestCase):
         if DPI == 144 and os.environ.get("VENNIK_UPDATE_DOCS") == "1":
             shot.save_crop(vennik.DOCS / "screenshot-150.png", *crop)
 
-        for name, where, size, picture in [("mascot", origin, e["mascot"], self.mascot_picture),
-                                           ("balloon", (bx, by), e["balloon"], self.balloon_picture)]:
+        wine = self.desk.wine()
+        for name, window, where, size, picture in [
+                ("mascot", mascot, origin, e["mascot"], self.mascot_picture),
+                ("balloon", balloon, (bx, by), e["balloon"], self.balloon_picture)]:
             with self.subTest(window=name):
-                wrong = self.window_pixels(shot, where, size, picture, reference, btnface)
+                # The region the window holds: what the screen must show of it.
+                region, want = window_region(self.desk, window["hwnd"]), region_of(picture, size)
+                self.assertTrue(region == want, f"the {name} window's region: {region_difference(region, want)}")
+                faults = wine_drawing.outline_faults(wine, name, self.scale)
+                self.assertEqual(wine_drawing.misnamed(faults, region), [], f"pixels of the {name} named as Wine's")
+                print(f"{name}: {wine_drawing.describe(wine, faults)}")
+                wrong = self.window_pixels(shot, where, size, picture, reference, btnface, faults)
                 if name == "balloon":  # the assent picture stands on the balloon
                     aw, ah = self.assent_picture.width, self.assent_picture.height
                     ax, ay = e["picture_at"]
@@ -107,7 +132,9 @@ class AtThisScale(unittest.TestCase):
                 colours = {shot.pixel(where[0] + x, where[1] + y)
                            for y in range(size[1]) for x in range(size[0])
                            if where[0] + x < shot.width and where[1] + y < shot.height}
-                foreign = colours - picture.palette - self.assent_picture.palette - {btnface} - {
+                # Black where that Wine adds a pixel of its own (wine_drawing.ADDED).
+                added = {(0, 0, 0)} if wine_drawing.ADDED in faults.values() else set()
+                foreign = colours - picture.palette - self.assent_picture.palette - {btnface} - added - {
                     reference.pixel(where[0] + x, where[1] + y) for y in range(size[1]) for x in range(size[0])
                     if where[0] + x < shot.width and where[1] + y < shot.height}
                 self.assertEqual(foreign, set(), "colours no picture holds")
@@ -115,6 +142,53 @@ class AtThisScale(unittest.TestCase):
                  for y in range(self.assent_picture.height) for x in range(self.assent_picture.width)
                  if shot.pixel(px + x, py + y) != self.assent_picture.pixel(x, y)]
         self.assertEqual(len(wrong), 0, describe_mismatches(wrong))
+
+    def test_a_program_unaware_of_the_scale_sees_it_scaled_and_vennik_is_not(self):
+        """Windows shows a program that declares no awareness of the scale a screen of 96
+        DPI: the screen and every window in its coordinates, divided by the scale; its own
+        window stretched by the scale. Wine 8 departs from that: it treats every program
+        as aware of each monitor's scale, and scales nothing."""
+        wine = self.desk.wine()
+        scaled = wine != 8
+        logical = (lambda v: mul_div(v, 96, DPI)) if scaled else (lambda v: v)
+        physical = (lambda v: mul_div(v, DPI, 96)) if scaled else (lambda v: v)
+        unaware = self.desk.unaware_probe_exe
+        print(f"\nWine {wine}, LogPixels {DPI}: {'scaled' if scaled else 'nothing scaled (Wine 8 departs)'}")
+
+        screen = self.desk.probe("screen", exe=unaware)[0]
+        self.assertEqual((screen["cx"], screen["cy"], screen["dpi"]),
+                         (logical(1024), logical(768), 96 if scaled else DPI))
+        for caption, window in [("Vennik", self.vennik.mascot()), ("Zovovuru", self.vennik.balloon())]:
+            with self.subTest(window=caption):
+                # Vennik is aware of each monitor's scale: its windows have their real size.
+                self.assertEqual(window["awareness"], PER_MONITOR_AWARE)
+                seen = next(w for w in self.desk.probe("windows", "--image", self.vennik.app.image, exe=unaware)
+                            if w["hwnd"] == window["hwnd"])
+                self.assertEqual(seen["rect"], [logical(v) for v in window["rect"]])
+
+        x, y, w, h = 200, 150, 64, 48
+        painter = self.desk.start(unaware, "colorwin", x, y, w, h, "FF00FF", "--seconds", 60, name=f"unaware{DPI}")
+        self.addCleanup(painter.stop)
+        own = json_first(painter)
+        self.assertEqual(own["rect"], [x, y, x + w, y + h], "the unaware program's own view of its window")
+        real = self.desk.find(caption="probe colour", image=painter.image)
+        self.assertEqual(real["awareness"], UNAWARE if scaled else PER_MONITOR_AWARE)
+        self.assertEqual(real["rect"], [physical(v) for v in (x, y, x + w, y + h)])
+        left, top, right, bottom = real["rect"]
+
+        def stretched():
+            shot = self.desk.screenshot(f"scale{DPI}-unaware")
+            # Stretched by 1.5, the last row and column are a blend with what lies beyond.
+            inside = [(px, py) for py in range(top + 1, bottom - 1) for px in range(left + 1, right - 1)
+                      if shot.pixel(px, py) != (255, 0, 255)]
+            return shot if not inside else None
+        wait_for(f"the unaware window, magenta across {right - left}x{bottom - top} at ({left}, {top})", stretched)
+
+
+def json_first(program, timeout=20):
+    """The first JSON object a probe program printed, once it is there."""
+    wait_for(f"{program.image} to report its window", lambda: program.events(), timeout=timeout)
+    return program.events()[0]
 
 
 if __name__ == "__main__":

@@ -6,8 +6,9 @@ own place those 21 columns lie beyond the screen's right edge)."""
 import unittest
 
 import vennik
+import wine_drawing
 from vennik import (MASCOT, MASCOT_WINDOW, Desktop, Vennik, compare, describe_mismatches, picture_match,
-                    start_dialog, timed_screenshots, wait_for)
+                    region_difference, region_of, start_dialog, timed_screenshots, wait_for, window_region)
 
 MASCOT_GREEN = MASCOT.pixel(0, 0)
 WHERE = (150, 150)  # clear of the message box in the middle of the screen
@@ -25,6 +26,12 @@ class MascotShape(unittest.TestCase):
         form = self.vennik.mascot()
         self.desk.probe("move", form["hwnd"], *WHERE)
         wait_for("the hidden mascot window to move", lambda: self.vennik.mascot()["rect"][:2] == list(WHERE))
+        # The region the window holds: what the screen must show of it.
+        region, want = window_region(self.desk, form["hwnd"]), region_of(MASCOT, MASCOT_WINDOW)
+        self.assertTrue(region == want, f"the mascot window's region: {region_difference(region, want)}")
+        wine = self.desk.wine()
+        faults = wine_drawing.outline_faults(wine, "mascot", 100)
+        self.assertEqual(wine_drawing.misnamed(faults, region), [], "pixels named as Wine's own faults")
         reference = self.desk.screenshot("shape-reference")
         btnface = vennik.rgb(self.desk.screen()["btnface"])
 
@@ -42,14 +49,15 @@ class MascotShape(unittest.TestCase):
                 return btnface  # the control is wider than its picture
             colour = MASCOT.pixel(x, y)
             return None if colour == MASCOT_GREEN else colour
-        compared, wrong = compare(shot, reference, WHERE, expected, MASCOT_WINDOW)
+        compared, wrong = compare(shot, reference, WHERE, wine_drawing.expect_with_faults(expected, faults),
+                                  MASCOT_WINDOW)
         kinds = {"background": 0, "figure": 0, "strip": 0}
         for y in range(1, MASCOT_WINDOW[1]):
             for x in range(1, MASCOT_WINDOW[0]):
                 kinds["strip" if x >= MASCOT.width else
                       "background" if MASCOT.pixel(x, y) == MASCOT_GREEN else "figure"] += 1
         print(f"\ncompared {compared} pixels of the window at {WHERE} ({kinds}); form colour {btnface}; "
-              f"{len(wrong)} differ")
+              f"{len(wrong)} differ; {wine_drawing.describe(wine, faults)}")
         for part, where in [("figure and cut-away background", lambda x: x < MASCOT.width),
                             ("strip right of the picture (the form's colour, clBtnFace)",
                              lambda x: x >= MASCOT.width)]:

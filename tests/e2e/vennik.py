@@ -81,6 +81,27 @@ def compare(shot, reference, origin, expected, size, skip=None):
     return compared, wrong
 
 
+def region_of(picture, size):
+    """The region Vennik gives a window of `size` showing `picture` at its top-left: every
+    pixel but those of row 0, of column 0 and of the picture's background colour (read at
+    (0, 0)); the window's pixels beyond the picture are in it."""
+    background = picture.pixel(0, 0)
+    return {(x, y) for y in range(1, size[1]) for x in range(1, size[0])
+            if x >= picture.width or y >= picture.height or picture.pixel(x, y) != background}
+
+
+def window_region(desk, hwnd):
+    """The pixels of a window's region as Windows holds it (GetWindowRgn)."""
+    rects = desk.probe("region", hwnd)[0]["rects"]
+    return {(x, y) for left, top, right, bottom in rects for y in range(top, bottom) for x in range(left, right)}
+
+
+def region_difference(got, want):
+    """What a region holds beyond another and lacks of it, for a failure message."""
+    extra, missing = sorted(got - want), sorted(want - got)
+    return f"{len(extra)} pixels too many {extra[:8]}, {len(missing)} missing {missing[:8]}"
+
+
 def picture_match(shot, origin, bitmap, background=None):
     """The share of the bitmap's pixels that the screenshot shows at origin; with a
     background colour, of those pixels that are not background."""
@@ -103,6 +124,7 @@ class Vennik:
         """Starts Vennik.exe and waits until it is up; or takes one started elsewhere
         (`program`, a driver.Program), as the bench does to time the start itself."""
         self.desk = desk
+        self._selection = None
         if program is not None:
             self.app = program
             return
@@ -169,20 +191,33 @@ class Vennik:
 
     def menu_items(self, menu, shot):
         """Where the menu's items are in a screenshot, top to bottom: the (top, bottom) rows
-        of each item's dark pixels (its text, a check mark). Another process cannot read a
-        menu's items, and the lines between items are lighter than text, so the items are
-        found by their ink. None when the count is not that of MENU_CAPTIONS (the menu is
-        not painted yet)."""
+        of each item's ink (its text, a check mark). Another process cannot read a menu's
+        items, and the lines between items are lighter than text, so the items are found
+        by their ink: dark pixels on the menu's face, and on the selection bar of the item
+        under the pointer (Wine 10 selects it as soon as the menu opens there) pixels of
+        the selection's text colour. None when the count is not that of MENU_CAPTIONS (the
+        menu is not painted yet)."""
         left, top, right, bottom = menu["rect"]
+        bar_colours, bar_text = self._selection_colours()
         bands = []
         for y in range(top + 2, bottom - 2):
-            if not any(sum(shot.pixel(x, y)) < 200 for x in range(left + 3, right - 3)):
+            row = [shot.pixel(x, y) for x in range(left + 3, right - 3)]
+            on_bar = sum(1 for p in row if p in bar_colours) * 2 > len(row)
+            if not any(p == bar_text if on_bar else sum(p) < 200 for p in row):
                 continue
             if bands and y - bands[-1][1] <= 2:  # a gap inside a line of text
                 bands[-1][1] = y
             else:
                 bands.append([y, y])
         return [tuple(b) for b in bands] if len(bands) == len(MENU_CAPTIONS) else None
+
+    def _selection_colours(self):
+        """The colours of a menu's selection bar (COLOR_MENUHILIGHT for flat menus,
+        COLOR_HIGHLIGHT for the others) and of the text on it; asked once."""
+        if self._selection is None:
+            screen = self.desk.screen()
+            self._selection = ({rgb(screen["menuhilight"]), rgb(screen["highlight"])}, rgb(screen["highlighttext"]))
+        return self._selection
 
     def right_click_icon(self, at, timeout=20, answer_within=5):
         """A real right click on Vennik's icon at `at` (a point, or a function that

@@ -72,6 +72,15 @@ static std::wstring CaptionOf(HWND hwnd) {
   return buf;
 }
 
+std::string WineVersion() {
+  using GetVersion = const char*(CDECL*)();
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  const FARPROC found = ntdll ? GetProcAddress(ntdll, "wine_get_version") : nullptr;
+  if (!found) return {};
+  const char* version = reinterpret_cast<GetVersion>(reinterpret_cast<void*>(found))();
+  return version ? version : "";
+}
+
 std::string DescribeWindow(HWND hwnd, const Processes& processes) {
   DWORD pid = 0;
   GetWindowThreadProcessId(hwnd, &pid);
@@ -92,7 +101,9 @@ std::string DescribeWindow(HWND hwnd, const Processes& processes) {
       .ints("rect", {w.left, w.top, w.right, w.bottom})
       .ints("client", {c.right - c.left, c.bottom - c.top})
       .flag("visible", IsWindowVisible(hwnd) != FALSE)
-      .flag("taskbar", ShowsTaskbarButton(hwnd));
+      .flag("taskbar", ShowsTaskbarButton(hwnd))
+      // What the window's program declared: 0 unaware of the scale, 1 of the system's, 2 per monitor.
+      .num("awareness", (long long)GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(hwnd)));
   return j.text();
 }
 

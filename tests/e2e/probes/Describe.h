@@ -35,8 +35,13 @@ private:
 // either marked WS_EX_APPWINDOW, or unowned and not a tool window.
 bool ShowsTaskbarButton(HWND hwnd);
 
-// One JSON object with class, caption, styles, owner, rectangles, visibility;
-// the image of its process from `processes`.
+// One JSON object with class, caption, styles, owner, rectangles, visibility, the
+// awareness of the scale its program declared; the image of its process from `processes`.
 std::string DescribeWindow(HWND hwnd, const Processes& processes);
+
+// The version of the Wine that runs this program ("10.0"), empty on Windows: ntdll's
+// wine_get_version, which only Wine's ntdll has. The tests name the Wine that departs
+// from what Windows does by it.
+std::string WineVersion();
 
 }  // namespace probe

@@ -3,7 +3,8 @@
 // miss, 2 on misuse. Every failure says why on standard error, with the Windows error
 // code where there is one (Failure.h).
 //
-//   winprobe screen                         screen size, code pages, taskbar, foreground
+//   winprobe screen                         screen size and DPI, code pages, colours, taskbar,
+//                                           foreground, the Wine that runs it (null on Windows)
 //   winprobe windows [--pid N] [--image I]  top-level windows, optionally of one process
 //   winprobe children HWND                  child windows of a window
 //   winprobe find [--caption T] [--class C] [--image I] [--timeout MS]
@@ -20,6 +21,8 @@
 //   winprobe movetray X Y W H               moves the taskbar window
 //   winprobe move HWND X Y                  moves a window (keeps its size, z-order and activation)
 //   winprobe menu HWND                      the items of a popup menu window ("#32768")
+//   winprobe region HWND                    the window's region (GetWindowRgn) as rectangles,
+//                                           relative to the window's top-left corner
 //   winprobe traydelete HWND UID            takes an icon out of the notification area
 //   winprobe trayprune                      has the notification area drop the icons of
 //                                           programs that ended without taking them away
@@ -140,15 +143,24 @@ int Screen() {
   if (!Taken(processes)) return 1;
   HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
   HWND fg = GetForegroundWindow();
-  JsonLine()
-      .num("cx", GetSystemMetrics(SM_CXSCREEN))
+  const std::string wine = WineVersion();
+  JsonLine line;
+  line.num("cx", GetSystemMetrics(SM_CXSCREEN))
       .num("cy", GetSystemMetrics(SM_CYSCREEN))
+      .num("dpi", GetDpiForSystem())
       .num("acp", GetACP())
       .num("oemcp", GetOEMCP())
       .num("btnface", (long long)GetSysColor(COLOR_BTNFACE))
+      .num("highlight", (long long)GetSysColor(COLOR_HIGHLIGHT))
+      .num("highlighttext", (long long)GetSysColor(COLOR_HIGHLIGHTTEXT))
+      .num("menuhilight", (long long)GetSysColor(COLOR_MENUHILIGHT))
       .raw("tray", tray ? DescribeWindow(tray, processes) : "null")
-      .raw("foreground", fg ? DescribeWindow(fg, processes) : "null")
-      .print();
+      .raw("foreground", fg ? DescribeWindow(fg, processes) : "null");
+  if (wine.empty())
+    line.raw("wine", "null");
+  else
+    line.str("wine", wine);
+  line.print();
   return 0;
 }
 
@@ -339,28 +351,54 @@ int TrayDelete(const Args& args) {
 // Wine's notification area keeps the icon of a program that ended without
 // taking it away, until a mouse message over the icon finds its window gone
 // (it then drops the icon, and the icons left of it move up one slot). This is
-// that mouse message, sent over every slot, so that the slots are what the
-// living programs hold. Icons of living programs get a mouse move, as from any
-// passing pointer. Wine lays the icons out from the right end of the taskbar,
-// 20 pixels apart (as driver.TrayIcons reads them).
+// that mouse message, given to every icon, so that the slots are what the living
+// programs hold. Icons of living programs get a mouse move, as from any passing
+// pointer. Wine 10 gives each icon a child window of its own (class
+// __wine_tray_icon), which takes the mouse messages over it; Wine 8 draws the
+// icons on the taskbar window, from its right end, 20 pixels apart (as
+// driver.TrayIcons reads them), and takes them there.
 int TrayPrune() {
   HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
   if (!tray) return Fail("no Shell_TrayWnd");
-  RECT client{};
-  if (!GetClientRect(tray, &client)) return FailedCall("GetClientRect");
-  // Left to right: a dropped icon moves those left of it, already passed, one slot
-  // to the right, and leaves those still to come where they are.
+  std::vector<HWND> icons;
+  EnumChildWindows(
+      tray,
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        wchar_t cls[64] = {};
+        GetClassNameW(hwnd, cls, 64);
+        if (std::wcscmp(cls, L"__wine_tray_icon") == 0) reinterpret_cast<std::vector<HWND>*>(lp)->push_back(hwnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&icons));
   int sent = 0;
-  for (int slot = 39; slot >= 0; --slot) {
-    const int x = client.right - 10 - 20 * slot;
-    if (x <= client.left) continue;
+  for (HWND icon : icons) {
+    RECT box{};
     DWORD_PTR ignored = 0;
-    if (!SendMessageTimeoutW(tray, WM_MOUSEMOVE, 0, MAKELPARAM(x, client.top + 10), SMTO_ABORTIFHUNG, 5000,
-                             &ignored))
-      return FailedCall("SendMessageTimeout(WM_MOUSEMOVE) to the taskbar");
+    // An icon dropped meanwhile (its window destroyed) needs no move.
+    if (!GetClientRect(icon, &box)) continue;
+    if (!SendMessageTimeoutW(icon, WM_MOUSEMOVE, 0, MAKELPARAM(box.right / 2, box.bottom / 2), SMTO_ABORTIFHUNG,
+                             5000, &ignored)) {
+      if (!IsWindow(icon)) continue;
+      return FailedCall("SendMessageTimeout(WM_MOUSEMOVE) to an icon's window");
+    }
     ++sent;
   }
-  JsonLine().flag("ok", true).num("moves", sent).print();
+  if (icons.empty()) {
+    RECT client{};
+    if (!GetClientRect(tray, &client)) return FailedCall("GetClientRect");
+    // Left to right: a dropped icon moves those left of it, already passed, one slot
+    // to the right, and leaves those still to come where they are.
+    for (int slot = 39; slot >= 0; --slot) {
+      const int x = client.right - 10 - 20 * slot;
+      if (x <= client.left) continue;
+      DWORD_PTR ignored = 0;
+      if (!SendMessageTimeoutW(tray, WM_MOUSEMOVE, 0, MAKELPARAM(x, client.top + 10), SMTO_ABORTIFHUNG, 5000,
+                               &ignored))
+        return FailedCall("SendMessageTimeout(WM_MOUSEMOVE) to the taskbar");
+      ++sent;
+    }
+  }
+  JsonLine().flag("ok", true).num("icon_windows", (long long)icons.size()).num("moves", sent).print();
   return 0;
 }
 
@@ -529,6 +567,36 @@ int Menu(const Args& args) {
   return 0;
 }
 
+// The region a window was given, as Windows holds it: what the screen should show
+// of the window, to tell a fault in the region from one in its drawing.
+int Region(const Args& args) {
+  if (args.size() < 3) return Misuse("region HWND");
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  if (!region) return FailedCall("CreateRectRgn");
+  const int kind = GetWindowRgn(Handle(args[2]), region);
+  std::vector<char> data;
+  if (kind != ERROR) {
+    data.resize(GetRegionData(region, 0, nullptr));
+    if (data.empty() || GetRegionData(region, DWORD(data.size()), reinterpret_cast<RGNDATA*>(data.data())) == 0)
+      data.clear();
+  }
+  DeleteObject(region);
+  if (kind == ERROR) return Fail("the window has no region (GetWindowRgn answered ERROR)");
+  if (data.empty()) return FailedCall("GetRegionData");
+  const auto* rgn = reinterpret_cast<const RGNDATA*>(data.data());
+  const auto* rects = reinterpret_cast<const RECT*>(rgn->Buffer);
+  std::string list = "[";
+  for (DWORD i = 0; i < rgn->rdh.nCount; ++i) {
+    const RECT& r = rects[i];
+    if (i) list += ',';
+    list += '[' + std::to_string(r.left) + ',' + std::to_string(r.top) + ',' + std::to_string(r.right) + ',' +
+            std::to_string(r.bottom) + ']';
+  }
+  list += ']';
+  JsonLine().num("kind", kind).raw("rects", list).print();
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -556,5 +624,6 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"trayclick") return TrayClick(args);
   if (cmd == L"watch") return Watch(args);
   if (cmd == L"move") return Move(args);
+  if (cmd == L"region") return Region(args);
   return Misuse("winprobe COMMAND ...; the commands are listed at the head of winprobe.cpp");
 }
