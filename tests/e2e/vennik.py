@@ -202,7 +202,7 @@ class Vennik:
         bands = []
         for y in range(top + 2, bottom - 2):
             row = [shot.pixel(x, y) for x in range(left + 3, right - 3)]
-            on_bar = sum(1 for p in row if p in bar_colours) * 2 > len(row)
+            on_bar = any(p in bar_colours for p in row)
             if not any(p == bar_text if on_bar else sum(p) < 200 for p in row):
                 continue
             if bands and y - bands[-1][1] <= 2:  # a gap inside a line of text
