@@ -123,8 +123,8 @@ TEST(ProcessIntegrityContract, OurProcessHasALevelAndTheTaskbarsIsNoLowerThanOur
     ASSERT_TRUE(GetProcessIntegrityLevel(GetCurrentProcessId(), &ours));
     EXPECT_TRUE(IsALevel(ours)) << std::hex << ours;
     // Windows starts the user's programs at medium (0x2000), and at high (0x3000)
-    // when run as administrator; Wine 8 answers high for every process (its
-    // token is an elevated administrator's), the simulated desktop medium.
+    // when run as administrator; Wine 8 and Wine 10 answer high for every process
+    // (its token is an elevated administrator's), the simulated desktop medium.
     EXPECT_GE(ours, 0x2000u) << std::hex << ours;
     EXPECT_LE(ours, 0x3000u) << std::hex << ours;
     const Hwnd taskbar = FindWindowA("Shell_TrayWnd", nullptr);
@@ -133,8 +133,8 @@ TEST(ProcessIntegrityContract, OurProcessHasALevelAndTheTaskbarsIsNoLowerThanOur
     GetWindowThreadProcessId(taskbar, &process);
     std::uint32_t shell = 0xDEADu;
     ASSERT_TRUE(GetProcessIntegrityLevel(process, &shell));
-    // Explorer runs at medium on Windows, as a user's program does; Wine's at
-    // high, as every process there.
+    // Explorer runs at medium on Windows, as a user's program does; Wine's (8 and
+    // 10) at high, as every process there.
     EXPECT_EQ(shell, ours) << std::hex << shell << " vs " << ours;
 }
 

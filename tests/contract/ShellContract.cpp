@@ -3,6 +3,7 @@
 
 #include "tests/contract/ContractFixture.h"
 #include "tests/contract/ScratchFiles.h"
+#include "tests/contract/WhichWine.h"
 
 namespace contract {
 namespace {
@@ -84,13 +85,17 @@ TEST_F(ShellContract, AppBarRegistrationAndTaskbarQueries) {
     ASSERT_NE(SHAppBarMessage(kAbmGetTaskbarPos, &pos), 0u);
     Rect taskbarRect;
     ASSERT_TRUE(GetWindowRect(taskbar, &taskbarRect));
-    // The taskbar rectangle in screen coordinates. Wine 8 is wrong here: its top
-    // is the screen's last row instead of the taskbar's top edge.
+    // The taskbar rectangle in screen coordinates.
     EXPECT_EQ(pos.rc.left, taskbarRect.left);
     EXPECT_EQ(pos.rc.right, taskbarRect.right);
     EXPECT_EQ(pos.rc.bottom, taskbarRect.bottom);
-    EXPECT_GE(pos.rc.top, taskbarRect.top);
-    EXPECT_LT(pos.rc.top, taskbarRect.bottom);
+    if (WineMajorVersion() != 0) {
+        // Wine 8 and Wine 10 depart from Windows alike: the top they answer is the
+        // taskbar's last row instead of its top edge.
+        EXPECT_EQ(pos.rc.top, taskbarRect.bottom - 1) << "Wine " << WineMajorVersion();
+    } else {
+        EXPECT_EQ(pos.rc.top, taskbarRect.top);
+    }
     if (pos.rc.bottom == GetSystemMetrics(kSmCyScreen) && pos.rc.left == 0 &&
         pos.rc.right == GetSystemMetrics(kSmCxScreen)) {
         EXPECT_EQ(pos.uEdge, static_cast<std::uint32_t>(kAbeBottom));
