@@ -56,7 +56,8 @@ TWatcher::~TWatcher() {
     // Requests still out when the program ends are let go: their answers,
     // should they come, find nothing waiting.
     if (ask_) plat::AccRelease(ask_->request);
-    DropTarget();
+    // The target goes with the watcher: only its snapshot is let go here.
+    if (target_) ReleaseSnapshotOf(*target_);
 }
 
 void TWatcher::Start() {
@@ -214,9 +215,13 @@ void TWatcher::Take(Target target) {
     form_.SetAssentTimer(kAssentDelay);
 }
 
+void TWatcher::ReleaseSnapshotOf(const Target& target) {
+    if (const auto* element = std::get_if<AccessibleButton>(&target.button)) plat::AccRelease(element->snapshot);
+}
+
 void TWatcher::DropTarget() {
     if (!target_) return;
-    if (const auto* element = std::get_if<AccessibleButton>(&target_->button)) plat::AccRelease(element->snapshot);
+    ReleaseSnapshotOf(*target_);
     target_.reset();
 }
 

@@ -164,6 +164,7 @@ private:
     void LeaveElevated(plat::Hwnd window, plat::Hwnd button);
     void StartAsk(plat::Hwnd window);
     void Take(Target target);
+    static void ReleaseSnapshotOf(const Target& target);
     void DropTarget();
     Outcome PressAndLinger(Target target);
     void ArmWatch();
