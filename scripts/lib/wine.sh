@@ -86,7 +86,15 @@ vennik_wine_unlock() { exec 9>&-; }
 # keeps its taskbar shown all the time; without it Wine 8 hides the taskbar (empty
 # rectangle) whenever no icon and no window shows, so the screen under the mascot and the
 # notification area would come and go between screenshots.
-VENNIK_WINE_READY=.vennik-ready-shell
+# The menus' Japanese text: Wine 10 gives menus, message boxes and captions Tahoma, which
+# has no Japanese, whatever the code page (Wine 8 gives them a font of the code page), and
+# links Tahoma to Windows' Japanese fonts only, which no Linux has: each character would
+# show as an empty box. Linked first to the IPA Gothic the run command installs (then to
+# Wine 10's own list), Tahoma draws Japanese as a Japanese Windows' menu font does.
+VENNIK_WINE_FONT_LINK='ipag.ttf,IPAGothic\0MSGOTHIC.TTC,MS UI Gothic\0MINGLIU.TTC,PMingLiU\0SIMSUN.TTC,SimSun'
+VENNIK_WINE_FONT_LINK+='\0GULIM.TTC,Gulim\0YUGOTHM.TTC,Yu Gothic UI\0MSJH.TTC,Microsoft JhengHei UI'
+VENNIK_WINE_FONT_LINK+='\0MSYH.TTC,Microsoft YaHei UI\0MALGUN.TTF,Malgun Gothic\0SEGUISYM.TTF,Segoe UI Symbol'
+VENNIK_WINE_READY=.vennik-ready-fontlink
 vennik_wine_prefix() {
   [[ -f $WINEPREFIX/$VENNIK_WINE_READY ]] && return 0
   local t0=$SECONDS
@@ -97,6 +105,8 @@ vennik_wine_prefix() {
       "${VENNIK_WINE_START[@]}" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f &&
       "${VENNIK_WINE_START[@]}" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$VENNIK_SCREEN" /f &&
       "${VENNIK_WINE_START[@]}" reg add 'HKCU\Software\Wine\Explorer\Desktops\Default' /v EnableShell /t REG_DWORD /d 1 /f &&
+      "${VENNIK_WINE_START[@]}" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+        /v Tahoma /t REG_MULTI_SZ /d "$VENNIK_WINE_FONT_LINK" /f &&
       if [[ -n ${VENNIK_WINE_DPI:-} ]]; then
         "${VENNIK_WINE_START[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$VENNIK_WINE_DPI" /f
       fi &&

@@ -31,6 +31,16 @@ class HarnessDesktop(unittest.TestCase):
         self.assertEqual(screen["acp"], 932, "LANG=ja_JP.UTF-8 should give ANSI code page 932")
         self.assertIsNotNone(screen["tray"], "the virtual desktop has no Shell_TrayWnd")
 
+    def test_the_menus_font_draws_japanese(self):
+        # Vennik's menu is Japanese, as a Japanese Windows' menu font draws it. Wine 10's
+        # menu font has no Japanese of its own: the harness links it to IPA Gothic
+        # (scripts/lib/wine.sh), else each character would show as an empty box.
+        text = "サインアウト一時停止応答の記録を開く設定ファイル起動時に開始終了はいいいえ"
+        font, *chars = self.desk.probe("menufont", text)
+        missing = "".join(c["char"] for c in chars if not c["drawn"])
+        self.assertEqual(len(chars), len(text))
+        self.assertEqual(missing, "", f"the menus' font ({font['font']}, drawn as {font['face']}) draws boxes")
+
     def test_screenshot_shows_a_window_where_windows_puts_it(self):
         x, y, w, h = 200, 150, 64, 48
         painter = self.desk.start(self.desk.probe_exe, "colorwin", x, y, w, h, "FF00FF",

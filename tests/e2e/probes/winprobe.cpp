@@ -23,6 +23,8 @@
 //   winprobe menu HWND                      the items of a popup menu window ("#32768")
 //   winprobe region HWND                    the window's region (GetWindowRgn) as rectangles,
 //                                           relative to the window's top-left corner
+//   winprobe menufont TEXT                  whether the menus' font draws each character of TEXT
+//                                           (a glyph of its own or of a linked font) or a blank
 //   winprobe traydelete HWND UID            takes an icon out of the notification area
 //   winprobe trayprune                      has the notification area drop the icons of
 //                                           programs that ended without taking them away
@@ -597,6 +599,58 @@ int Region(const Args& args) {
   return 0;
 }
 
+// What the menus' font draws for each character: a character no font has (an
+// unassigned code point) gives the font's empty box, and so does one the font
+// and the fonts linked to it lack.
+int MenuFont(const Args& args) {
+  if (args.size() < 3) return Misuse("menufont TEXT");
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+    return FailedCall("SystemParametersInfo(SPI_GETNONCLIENTMETRICS)");
+  constexpr int kSide = 64;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kSide;
+  info.bmiHeader.biHeight = -kSide;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+  if (!dc || !bitmap || !font) {
+    if (font) DeleteObject(font);
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    return FailedCall("CreateCompatibleDC, CreateDIBSection or CreateFontIndirect");
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, font);
+  const auto draw = [&](wchar_t c) {
+    RECT all{0, 0, kSide, kSide};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    TextOutW(dc, 4, 4, &c, 1);
+    GdiFlush();
+    const auto* p = static_cast<const DWORD*>(bits);
+    return std::vector<DWORD>(p, p + kSide * kSide);
+  };
+  const std::vector<DWORD> box = draw(L'\x0378');
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  JsonLine().str("font", Utf8(metrics.lfMenuFont.lfFaceName)).str("face", Utf8(face)).print();
+  for (wchar_t c : args[2]) {
+    const std::vector<DWORD> drawn = draw(c);
+    JsonLine().str("char", Utf8(std::wstring(1, c))).flag("drawn", drawn != box).print();
+  }
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(font);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -625,5 +679,6 @@ int wmain(int argc, wchar_t** argv) {
   if (cmd == L"watch") return Watch(args);
   if (cmd == L"move") return Move(args);
   if (cmd == L"region") return Region(args);
+  if (cmd == L"menufont") return MenuFont(args);
   return Misuse("winprobe COMMAND ...; the commands are listed at the head of winprobe.cpp");
 }
