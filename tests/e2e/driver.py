@@ -356,9 +356,10 @@ ICON_MIN_PIXELS = 30  # of 256 pixels in a slot: an icon, not a stray pixel
 class TrayIcons:
     """The icon slots of Wine's taskbar. Wine draws the icons at its right end, 16x16, the
     oldest rightmost and 20 pixels apart: slot k covers (right-18-20k, top+2) to
-    (right-3-20k, top+17) of the taskbar window. The icons are not windows, so a picture
-    of the taskbar (a Shot or a grabbed Frame: anything with pixel(x, y)) tells whether
-    one is there. Wine keeps the icon of a killed program until a mouse message over it
+    (right-3-20k, top+17) of the taskbar window. Wine 8's icons are not windows, and
+    Wine 10's, each a child window of its own (class __wine_tray_icon), stand in the same
+    slots, so a picture of the taskbar (a Shot or a grabbed Frame: anything with
+    pixel(x, y)) tells whether one is there under either. Wine keeps the icon of a killed program until a mouse message over it
     finds the program gone; Program.stop prunes them (Desktop.prune_tray), so that the
     slots in use are those of running programs."""
 
