@@ -9,6 +9,8 @@
 //             run from the end of one tick to the next, the rule Vennik's watcher
 //             keeps, in the plainest way (Windows' periodic timer keeps its own
 //             phase, so a tick retrieved late is followed by a short pause)
+//   --wait    no timer at all: a program that only waits in its message loop,
+//             the floor for one that wakes only when the system has news
 //
 // WM_APP to its window returns the ticks so far; WM_CLOSE ends it.
 #include <windows.h>
@@ -20,6 +22,7 @@ namespace {
 
 LRESULT g_ticks = 0;
 bool g_rearm = false;
+bool g_wait = false;
 HWND volatile g_foreground = nullptr;  // read and kept, as a poller would
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -49,16 +52,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     ready = ready || std::strcmp(argv[i], "--ready") == 0;
     g_rearm = g_rearm || std::strcmp(argv[i], "--rearm") == 0;
+    g_wait = g_wait || std::strcmp(argv[i], "--wait") == 0;
   }
   WNDCLASSW wc{};
   wc.lpfnWndProc = WindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"VennikIdlePoller";
   if (!RegisterClassW(&wc)) return 1;
-  const wchar_t* caption = g_rearm ? L"idle poller, re-armed" : L"idle poller";
+  const wchar_t* caption = g_wait ? L"message waiter" : g_rearm ? L"idle poller, re-armed" : L"idle poller";
   HWND hwnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, caption, WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                               wc.hInstance, nullptr);
-  if (!hwnd || !SetTimer(hwnd, 1, 100, nullptr)) return 1;
+  if (!hwnd || (!g_wait && !SetTimer(hwnd, 1, 100, nullptr))) return 1;
   if (ready) {
     std::printf("ready %lu\n", GetTickCount());
     std::fflush(stdout);

@@ -29,6 +29,7 @@ WM_APP = 0x8000  # the poller answers it with its ticks so far
 POLLER_CAPTION = "idle poller"
 TRAY_POLLER_CAPTION = "tray poller"
 REARMED_CAPTION = "idle poller, re-armed"
+WAITER_CAPTION = "message waiter"
 
 
 # --- /proc -------------------------------------------------------------------------
@@ -69,6 +70,26 @@ def cpu_ns(pid):
                 total += int(pathlib.Path(f"/proc/{p}/task/{t}/schedstat").read_text().split()[0])
             except (OSError, ValueError, IndexError):
                 pass
+    return total
+
+
+def wakeups(pid):
+    """Context switches of every thread of the process tree under pid, from each task's
+    status: a thread that sleeps and is woken switches at least once, so at rest their sum
+    counts the process's wake-ups (and any time it was preempted)."""
+    total = 0
+    for p in process_tree(pid):
+        try:
+            tasks = os.listdir(f"/proc/{p}/task")
+        except OSError:
+            continue
+        for t in tasks:
+            try:
+                lines = pathlib.Path(f"/proc/{p}/task/{t}/status").read_text().splitlines()
+            except OSError:
+                continue
+            total += sum(int(line.split()[1]) for line in lines
+                         if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
     return total
 
 
@@ -172,7 +193,7 @@ def poller_window(desk, program, caption=POLLER_CAPTION):
 
 def close_poller(desk, program):
     for w in desk.windows(image=program.image):
-        if w["caption"] in (POLLER_CAPTION, REARMED_CAPTION, TRAY_POLLER_CAPTION):
+        if w["caption"] in (POLLER_CAPTION, REARMED_CAPTION, TRAY_POLLER_CAPTION, WAITER_CAPTION):
             desk.post(w["hwnd"], driver.WM_CLOSE)
     try:
         program.wait(timeout=5)
@@ -366,6 +387,103 @@ def idle_rows(windows):
     return rows
 
 
+def wine_version():
+    """The Wine that runs the harness, as its loader says it."""
+    import subprocess
+    try:
+        out = subprocess.run([os.environ.get("WINELOADER", "wine"), "--version"], capture_output=True, text=True,
+                             timeout=10).stdout.strip()
+    except (OSError, subprocess.SubprocessError):
+        return "?"
+    return out or "?"
+
+
+def measure_rest(desk, poller_exe, tray_poller_exe, seconds):
+    """A minute at rest, side by side: Vennik.exe, the bare 100 ms poller, the tray poller
+    and the same program without its timer, which only waits in its message loop (the
+    floor for one that wakes only when the system has news). Nothing comes to the front
+    meanwhile. Wake-ups (context switches of all threads) and CPU per minute of each, and
+    the peak memory of Vennik and the bare poller. Returns the figures and Vennik, still
+    running."""
+    v = vennik.Vennik(desk, "bench-rest")
+    programs = {"poller": desk.start(poller_exe, name="bench-rest-poller"),
+                "tray": desk.start(tray_poller_exe, name="bench-rest-tray-poller"),
+                "waiter": desk.start(poller_exe, "--wait", name="bench-rest-waiter")}
+    poller_window(desk, programs["poller"])
+    desk.find(caption=TRAY_POLLER_CAPTION, image=programs["tray"].image, timeout=20)
+    poller_window(desk, programs["waiter"], WAITER_CAPTION)
+    time.sleep(5)  # start-up over on all sides
+    pids = {"vennik": v.app._proc.pid}
+    pids.update({k: p._proc.pid for k, p in programs.items()})
+    before = {k: (wakeups(p), cpu_ns(p)) for k, p in pids.items()}
+    t0 = time.monotonic()
+    time.sleep(seconds)
+    wall = time.monotonic() - t0
+    after = {k: (wakeups(p), cpu_ns(p)) for k, p in pids.items()}
+    rest = {k: ((after[k][0] - before[k][0]) * 60 / wall, ms(after[k][1] - before[k][1]) * 60 / wall) for k in pids}
+    hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller"], "VmHWM")}
+    for p in programs.values():
+        close_poller(desk, p)
+    return rest, hwm, wall, v
+
+
+def rest_rows(rest, hwm, wall):
+    names = (("vennik", "Vennik.exe"), ("poller", "bare 100 ms poller"), ("tray", "tray poller"),
+             ("waiter", "a program that only waits in its message loop"))
+    rows = [(f"at rest, wake-ups per minute (context switches, all threads; {wall:.0f} s side by side), {label}",
+             f"{rest[k][0]:,.0f}") for k, label in names]
+    rows += [(f"at rest, CPU per minute, {label}", f"{rest[k][1]:.0f} ms") for k, label in names]
+    poller_wakeups = rest["poller"][0]
+    rows.append(("at rest, Vennik's wake-ups against the bare poller's",
+                 f"{rest['vennik'][0] / poller_wakeups * 100:.2f} %" if poller_wakeups else "no poller wake-ups"))
+    rows += [
+        ("peak memory (VmHWM) after start-up and the rest, Vennik.exe / bare poller",
+         f"{kib(hwm['vennik'])} / {kib(hwm['poller'])} ({hwm['vennik'] / hwm['poller']:.2f} x)"),
+    ]
+    return rows
+
+
+def measure_to_mascot(desk, v, count, observer_exe):
+    """From a message box's coming to the front to Vennik's mascot on the screen, on the
+    observer's GetTickCount clock (it looks every millisecond), for `count` boxes: the
+    watcher's reaction, a tick's wait or an event's."""
+    delays, failures = [], []
+    mascot = v.mascot()["hwnd"]
+    observer = desk.start(observer_exe, "watch", mascot, 8 * count + 30, name="bench-observer-mascot")
+    wait_for("the observer", lambda: observer.events(), timeout=20)
+    for i in range(count):
+        dialog = vennik.start_dialog(desk, "msgbox", "okcancel", "--caption", f"bench mascot {i}",
+                                     "--text", "続けますか?", name=f"bench-mascot-{i}")
+        try:
+            shown = dialog.wait_event("shown", timeout=20)
+            dialog.wait_event("result", timeout=10)
+            dialog.wait(timeout=10)
+        except AssertionError as failure:
+            failures.append(f"mascot {i}: {failure}")
+            dialog.stop()
+            continue
+        wait_for("the mascot to leave", lambda: mascot_hidden(v), timeout=10, interval=0.05)
+        seen = observer.events()
+        front, _ = front_and_left(seen, shown["hwnd"])
+        found = next((e["t"] for e in seen if e["event"] == "visible" and e["visible"] and front is not None
+                      and e["t"] >= front), None)
+        if front is None or found is None:
+            failures.append(f"mascot {i}: the observer did not see the box in front and the mascot after it")
+        else:
+            delays.append(found - front)
+        # A pause of its own for each box: where the tick falls then is the user's chance.
+        time.sleep(0.3 + (i % 7) * 0.013)
+    observer.stop()
+    return delays, failures
+
+
+def mascot_rows(delays):
+    if not delays:
+        return [("dialog in front to the mascot shown (median / worst)", "not measured")]
+    return [("dialog in front to the mascot shown (median / worst)",
+             f"{statistics.median(delays):.0f} / {max(delays)} ms ({len(delays)} message boxes; best {min(delays)} ms)")]
+
+
 def mascot_hidden(v):
     return not v.mascot()["visible"] and not v.balloon()["visible"]
 
@@ -440,6 +558,8 @@ def measure_accessible_searches(desk, accprobe_exe, count, idle_ns_per_s):
     v = vennik.Vennik(desk, "bench-accessible")
     try:
         pid = v.app._proc.pid
+        # Their libraries are loaded at the route's first use, not at the start.
+        costs["loaded before"] = accessibility_libraries(pid)
         for i in range(count):
             for shape, extra in (("objects", ["--owned"]), ("large", [])):
                 c0, t0 = cpu_ns(pid), time.monotonic()
@@ -458,11 +578,19 @@ def measure_accessible_searches(desk, accprobe_exe, count, idle_ns_per_s):
                     failures.append(f"accessible {shape} {i}: {failure}")
                 finally:
                     probe.stop()
+                if not costs.get("loaded after"):
+                    costs["loaded after"] = accessibility_libraries(pid)
                 time.sleep(0.3)
     finally:
         v.stop()
         settings.unlink(missing_ok=True)
     return costs, failures
+
+
+def accessibility_libraries(pid):
+    """Which of the accessibility route's libraries the process has mapped."""
+    maps = pathlib.Path(f"/proc/{pid}/maps").read_text().lower()
+    return [dll for dll in ("ole32.dll", "oleacc.dll", "oleaut32.dll") if dll in maps]
 
 
 def accessible_rows(costs):
@@ -471,7 +599,14 @@ def accessible_rows(costs):
         if not c:
             return "not measured"
         return f"{ms(statistics.median(c)):.1f} / {ms(max(c)):.1f} ms ({len(c)} searches, idle share taken off)"
+    first = costs["objects"][:1]
+    later = costs["objects"][1:]
     return [
+        ("the accessibility route's libraries mapped before its first ask / after it",
+         f"{', '.join(costs.get('loaded before', [])) or 'none'} / {', '.join(costs.get('loaded after', [])) or 'none'}"),
+        ("CPU of the first search through an accessible tree after the start (its libraries loaded then) / "
+         "the median of the later ones (the two-button dialog)",
+         f"{ms(first[0]):.1f} / {ms(statistics.median(later)):.1f} ms" if first and later else "not measured"),
         ("CPU of one search through an accessible tree, a two-button dialog that draws its buttons (median / worst)",
          row("objects")),
         ("CPU of one search through an accessible tree, a page of 562 elements and no dialog (median / worst)",
@@ -599,6 +734,9 @@ def main():
     ap.add_argument("--idle-rounds", type=int, default=3, help="idle windows side by side; the median counts")
     ap.add_argument("--idle-only", action="store_true", help="only the idle lines of the table")
     ap.add_argument("--startup-only", action="store_true", help="only the start-up lines of the table")
+    ap.add_argument("--rest-only", action="store_true",
+                    help="only start-up, a minute at rest side by side (wake-ups, CPU, memory) and dialogs to the mascot")
+    ap.add_argument("--rest-seconds", type=float, default=60)
     ap.add_argument("--dialogs", type=int, default=20)
     ap.add_argument("--starts", type=int, default=5)
     ap.add_argument("--abouts", type=int, default=3)
@@ -629,6 +767,26 @@ def main():
         print(table(startup_rows(icon, ready, tray_icon)))
         say_startups(say, icon, ready, tray_icon)
         return 0
+    if args.rest_only:
+        say(f"{wine_version()}: start-up, {args.starts} times each")
+        icon, ready, tray_icon = measure_startups(desk, tray, args.poller, args.tray_poller, args.starts)
+        say(f"at rest, {args.rest_seconds:g} s side by side")
+        rest, hwm, wall, v = measure_rest(desk, args.poller, args.tray_poller, args.rest_seconds)
+        try:
+            say(f"{args.dialogs} dialogs to the mascot")
+            delays, failures = measure_to_mascot(desk, v, args.dialogs, args.observer)
+        finally:
+            v.stop()
+        rows = [("Wine", wine_version())] + rest_rows(rest, hwm, wall) + mascot_rows(delays) + \
+            startup_rows(icon, ready, tray_icon)
+        print(table(rows))
+        say_startups(say, icon, ready, tray_icon)
+        say("dialog in front to the mascot (ms): " + " ".join(map(str, delays)))
+        if args.table:
+            pathlib.Path(args.table).write_text(table(rows) + "\n")
+        if failures:
+            print("\nfailures: " + "; ".join(failures))
+        return 1 if failures else 0
     if args.idle_only:
         say(f"idle, {args.idle_rounds} x {args.idle_seconds:g} s side by side, each from 3 fresh starts")
         v, windows, _ = measure_idle(desk, args.poller, args.tray_poller, args.idle_seconds, args.idle_rounds)
@@ -650,11 +808,20 @@ def main():
         hwm_after = status_kb(v.app._proc.pid, "VmHWM")
     finally:
         v.stop()
+    say(f"at rest, {args.rest_seconds:g} s side by side")
+    rest, rest_hwm, rest_wall, v = measure_rest(desk, args.poller, args.tray_poller, args.rest_seconds)
+    try:
+        say(f"{args.dialogs} dialogs to the mascot")
+        to_mascot, mascot_failures = measure_to_mascot(desk, v, args.dialogs, args.observer)
+        failures += mascot_failures
+    finally:
+        v.stop()
     say(f"searches through accessible trees, {args.accessible_searches} of each shape")
     acc_costs, acc_failures = measure_accessible_searches(desk, args.accprobe, args.accessible_searches, idle_rate)
     failures += acc_failures
 
-    rows = idle_rows(windows) + [
+    rows = [("Wine", wine_version())] + idle_rows(windows) + rest_rows(rest, rest_hwm, rest_wall) + \
+        mascot_rows(to_mascot) + [
         ("CPU of one assent (median / worst)",
          f"{ms(statistics.median(assent_cpu)):.1f} / {ms(max(assent_cpu)):.1f} ms ({len(assent_cpu)} assents, idle share taken off)"),
         ("CPU of one about command (median)",

@@ -12,6 +12,9 @@
 # $VENNIK_DISPLAY_FIRST (default 140). Build parallelism: $VENNIK_JOBS (default nproc), as
 # for scripts/test.sh. Takes about thirteen minutes, four of them idle.
 # --idle-only: instead of the table, only its idle lines (about six minutes).
+# --rest-only: instead of the table, the start-up, a minute at rest side by side (wake-ups,
+#   CPU and memory of Vennik, the pollers and a program that only waits) and 20 dialogs to
+#   the mascot (about three minutes).
 # --timeline N: instead of the table, follows N dialogs and says where the press delay goes.
 set -euo pipefail
 # shellcheck source-path=SCRIPTDIR source=../scripts/lib/wine.sh
@@ -38,10 +41,10 @@ build() { # build DIR targets...
     { tail -40 "$dir/bench-build.log" >&2; vennik_die "building $* in $dir failed"; }
 }
 
-# The whole table needs all three trees; --idle-only, --startup-only and --timeline only
+# The whole table needs all three trees; --idle-only, --rest-only, --startup-only and --timeline only
 # the x86_64 one.
 whole=1
-for arg in "$@"; do [[ $arg == --idle-only || $arg == --startup-only || $arg == --timeline* ]] && whole=0; done
+for arg in "$@"; do [[ $arg == --idle-only || $arg == --rest-only || $arg == --startup-only || $arg == --timeline* ]] && whole=0; done
 
 vennik_say "building (logs: bench-build.log in each tree)"
 tree "$w64/x86_64" vennik_configure_bench_x86_64
