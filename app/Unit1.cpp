@@ -49,6 +49,10 @@ TForm1::TForm1(vcl::TComponent* AOwner) : TForm(AOwner), settings_(std::make_uni
         watcher_.AccessibleAnswered(static_cast<plat::AccRequest>(Message.WParam));
         Message.Result = 0;
     });
+    BindMessage(kWmForegroundChanged, [this](vcl::TMessage& Message) {
+        watcher_.ForegroundChanged(plat::Hwnd{Message.WParam});
+        Message.Result = 0;
+    });
 }
 
 TForm1::~TForm1() = default;

@@ -71,6 +71,9 @@ public:
     // sent. Resuming searches the window in front as a new one.
     bool Paused() const { return watcher_.Paused(); }
     void SetPaused(bool paused) { watcher_.SetPaused(paused); }
+    // Whether the system's foreground events have been seen to come: the
+    // watcher then waits for them rather than polling.
+    bool ForegroundEventsCome() const { return watcher_.EventsCome(); }
 
     // Handles pending messages until more than Milliseconds have passed.
     void Wait(std::uint32_t Milliseconds) override;

@@ -21,6 +21,10 @@
 namespace {
 
 constexpr std::uint32_t kWatchInterval = 100;
+// From a foreground event to the tick that searches.
+constexpr std::uint32_t kAfterEvent = 20;
+// How many looks a window told of gets to be seen in front, at most.
+constexpr int kLooksForTheTold = 5;
 constexpr std::uint32_t kAssentDelay = 700;
 constexpr std::uint32_t kBeforePress = 100;
 constexpr std::uint32_t kLinger = 1000;
@@ -62,7 +66,38 @@ TWatcher::~TWatcher() {
 
 void TWatcher::Start() {
     ourLevel_ = OurIntegrityLevel();
+    // Refused or never delivered, the watcher polls as it always did.
+    foregroundHook_.Reset(plat::SetForegroundEventHook(form_.AnswerWindow(), kWmForegroundChanged));
+    // A change of the settings file at rest needs a tick to be looked at.
+    form_.Settings().SetOnChangeReported([this] {
+        if (watching_) ArmWatch();
+    });
     ArmWatch();
+}
+
+// ---------------------------------------------------------------- the system's events
+
+VENNIK_IDLE_PATH void TWatcher::ForegroundChanged(plat::Hwnd window) {
+    // The rule for which world this is: events count once one has named the
+    // window that our own look finds in front. Under Wine 8 none ever comes,
+    // and a refused hook sends none: the watcher polls on.
+    if (!eventsCome_ && window != plat::kNoWindow && window == plat::GetForegroundWindow()) eventsCome_ = true;
+    // Watching or asking: a tick soon, once the change is over (handing
+    // over, held or paused: the end of that arms Timer1 as ever). The look
+    // waits a little: a window searched while it is still being activated
+    // can lose its activation (Wine 10's message boxes then stay inactive
+    // and unanswered). In a burst of changes the timer is armed once, and the
+    // tick searches the window in front by then. The system may tell of a
+    // window before GetForegroundWindow names it (Wine 10 does): until it is
+    // seen in front, each look is followed by another, up to five. A window
+    // gone before its event, with one in front that was searched already,
+    // costs nothing.
+    if (!plat::IsWindow(window) && plat::GetForegroundWindow() == lastForeground_) return;
+    told_ = window;
+    looksForTheTold_ = 0;
+    if (!watching_) return;
+    eventLook_ = true;
+    form_.SetWatchTimer(kAfterEvent);
 }
 
 // ---------------------------------------------------------------- the settings
@@ -112,12 +147,17 @@ VENNIK_IDLE_PATH void TWatcher::Tick() {
 }
 
 VENNIK_IDLE_PATH void TWatcher::Search() {
+    const bool early = std::exchange(eventLook_, false);
     const plat::Hwnd foreground = plat::GetForegroundWindow();
+    if (told_ != plat::kNoWindow &&
+        (told_ == foreground || !plat::IsWindow(told_) || ++looksForTheTold_ >= kLooksForTheTold))
+        told_ = plat::kNoWindow;
     // A window is searched once, at the first tick that sees it in front.
     if (foreground == lastForeground_) {
         ArmWatch();
         return;
     }
+
     NewInFront(foreground);
     const WatchSettings& settings = form_.Settings().Current();
     // Our own windows are never answered: an error box of ours waits for the user.
@@ -136,6 +176,15 @@ VENNIK_IDLE_PATH void TWatcher::Search() {
         // The desktop's own top-level buttons (no window in front) are their own dialog.
         const plat::Hwnd dialog = foreground != plat::kNoWindow ? foreground : button;
         Take({dialog, WindowButton{button}, NoteFound(foreground, button, settings)});
+        return;
+    }
+    // Looked at 20 ms after its event, a window may not have made or shown
+    // its buttons yet (the e2e tier's dialogs under Wine 10 had not): it is
+    // searched once more at the tick 100 ms on, as a poll would have, and
+    // asked for its tree only then.
+    if (early && foreground != plat::kNoWindow) {
+        lastForeground_ = plat::kNoWindow;
+        ArmWatch();
         return;
     }
     // A program with more rights would refuse the ask as it refuses a press.
@@ -225,11 +274,26 @@ void TWatcher::DropTarget() {
     target_.reset();
 }
 
+// Polling, Timer1 100. Where events come, Timer1 only while a look is owed:
+// at rest no timer of ours runs.
 VENNIK_IDLE_PATH void TWatcher::ArmWatch() {
-    if (!paused_) form_.SetWatchTimer(kWatchInterval);
+    if (paused_) return;
+    watching_ = true;
+    form_.SetWatchTimer(!eventsCome_ || LookOwed() ? kWatchInterval : 0);
 }
 
-VENNIK_IDLE_PATH void TWatcher::StopWatch() { form_.SetWatchTimer(0); }
+// A window in front not yet searched (the last search forgot it, or the
+// event came while the watcher was busy), a window told of and not yet seen
+// in front, or the settings file still to be looked at.
+VENNIK_IDLE_PATH bool TWatcher::LookOwed() const {
+    return told_ != plat::kNoWindow || plat::GetForegroundWindow() != lastForeground_ ||
+           form_.Settings().LooksPending();
+}
+
+VENNIK_IDLE_PATH void TWatcher::StopWatch() {
+    watching_ = false;
+    form_.SetWatchTimer(0);
+}
 
 // ---------------------------------------------------------------- the assent
 

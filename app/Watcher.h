@@ -10,9 +10,18 @@
 // runs on the GUI thread; waits handle pending messages, so an event may
 // arrive inside the wait of another and run to its end there.
 //
+// Two worlds. Where the system tells each change of the foreground window
+// (a foreground event, EVENT_SYSTEM_FOREGROUND: Windows, Wine 10), the watcher
+// searches at the event and at rest no timer of ours runs; where it never does
+// (Wine 8 accepts the hook and delivers nothing; a refused hook), it polls: a
+// tick every 100 ms. "100*" below is 100 while polling and, where events come,
+// 100 only while a look is owed (the window in front is not the one last
+// searched, a window told of has not been seen in front yet, or the settings
+// file waits to be looked at), else stopped.
+//
 // States (Timer1, Timer2; what is shown; what is held):
-//   watching             100, stopped; nothing (the tick hides the mascot); no target, no ask
-//   asking               100, stopped; nothing; an ask out for the window in front, no target
+//   watching             100*, stopped; nothing (the tick hides the mascot); no target, no ask
+//   asking               100*, stopped; nothing; an ask out for the window in front, no target
 //   handing over         stopped, 700; the mascot and the empty balloon; a target
 //   showing the picture  stopped, stopped; the assent picture too, for 100 ms; a target
 //   lingering            stopped, stopped; the same, for 1000 ms after the press; the
@@ -31,7 +40,24 @@
 //   tick           (watching, asking; in an error box's loop too) Timer1 stopped, the
 //                  mascot hidden, the settings looked at (settings); then a window in
 //                  front that the last tick did not see is searched (new in front,
-//                  find), any other: Timer1 100.
+//                  find), any other: Timer1 100*.
+//   foreground     (the system's event; any state) when the window it names is the
+//     event        one GetForegroundWindow gives now, events come from then on (the
+//                  rule below). Watching or asking: Timer1 20, and that tick searches
+//                  the window in front then, not the one named (in a burst of changes
+//                  only the last is searched). A window in which that early look finds
+//                  no button is searched once more at the tick 100 ms on, where a poll
+//                  would have looked at the latest, and asked for its tree only then:
+//                  20 ms after its activation a window may not have made its buttons. The system may tell of a window before
+//                  GetForegroundWindow names it (Wine 10 does, by up to a few ms): a
+//                  window told of is a look owed until a look sees it in front, it is
+//                  gone, or five looks did not see it. A window gone before its event,
+//                  with one in front that was searched already, costs nothing. In any
+//                  other state the event is only remembered: the end of that state
+//                  arms Timer1 as ever, and the look owed follows.
+//   settings watch (watching, asking) a change reported in the settings file's
+//                  folders: Timer1 100* (a look is owed: the file is read once it has
+//                  settled, 100 ms on).
 //   new in front   an ask for another window is released (asking -> watching);
 //                  a window whose tree ran out of its limits is forgotten.
 //   find           (at a tick) ours, or left alone by the settings: Timer1 100. A
@@ -84,6 +110,18 @@
 //   scale change   no timer changes; both windows take the new scale's drawing
 //                  where the drawn scale changes (TForm1::TakeDpi).
 //
+// Which world, without a setting: the watcher polls from the start, and takes
+// the events to come once one of them names the window that its own look
+// (GetForegroundWindow, what a poll sees) finds in front when the event is
+// handled. A hook accepted proves nothing (Wine 8 accepts it and tells
+// nothing), and an event may name a window that has left the front since; one
+// that agrees with a look shows that the system tells the changes. The first
+// show of the mascot takes the front, so under Windows and Wine 10 the world
+// is known a few milliseconds after the start. There is no slow safety poll:
+// under Wine 10 every change the tests make is told (the win events contract),
+// and a change missed would only wait for the next one; what to measure first
+// on Windows (the secure desktop of an elevation prompt, a locked session).
+//
 // The rules that hold it together:
 //   - Timer1 stays stopped from a find to the end of its assent, unless a
 //     command handled inside one of the assent's waits arms it at its end (the
@@ -106,12 +144,16 @@
 
 #include "app/record/AnswerCapture.h"
 #include "platform/Platform.h"
+#include "platform/vcl/Handles.h"
 
 class WatcherForm;
 
 // The message that brings the answers of accessibility requests to the mascot
 // window (WM_APP + 1: a number of our own).
 inline constexpr plat::Msg kWmAccessibleAnswer = 0x8001;
+// The message by which the system's foreground events reach the mascot window
+// (WM_APP + 2): wParam the window that came to the front.
+inline constexpr plat::Msg kWmForegroundChanged = 0x8002;
 
 class TWatcher {
 public:
@@ -130,6 +172,11 @@ public:
     void SignOut();
     // kWmAccessibleAnswer: a request's answer is there.
     void AccessibleAnswered(plat::AccRequest request);
+    // kWmForegroundChanged: the system says `window` came to the front.
+    void ForegroundChanged(plat::Hwnd window);
+    // Whether the system's foreground events have been seen to come (the
+    // watcher then waits for them instead of polling).
+    bool EventsCome() const { return eventsCome_; }
 
     bool Paused() const { return paused_; }
     void SetPaused(bool paused);
@@ -168,6 +215,7 @@ private:
     void DropTarget();
     Outcome PressAndLinger(Target target);
     void ArmWatch();
+    bool LookOwed() const;
     void StopWatch();
     void HideAssent();
     std::string RecordFolder() const;
@@ -187,6 +235,17 @@ private:
 
     WatcherForm& form_;
     bool paused_ = false;
+    // The system's word on each change of the foreground window, and whether
+    // one has agreed with a look of ours (eventsCome_). watching_: the state
+    // is watching or asking, where a tick or an event searches.
+    vcl::TOwnedWinEventHook foregroundHook_;
+    bool eventsCome_ = false;
+    bool watching_ = false;
+    // The window the last event named, until a look sees it in front (or it
+    // is gone, or five looks did not see it).
+    plat::Hwnd told_{};
+    int looksForTheTold_ = 0;
+    bool eventLook_ = false;  // Timer1 was armed by an event: its tick is the early look
     // The foreground window seen at the previous tick; none when it is to be
     // searched anew.
     plat::Hwnd lastForeground_{};

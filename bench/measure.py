@@ -21,6 +21,7 @@ ROOT = pathlib.Path(__file__).resolve().parents[1]
 sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 
 import driver  # noqa: E402
+import rest  # noqa: E402
 import vennik  # noqa: E402
 import xscreen  # noqa: E402
 from driver import wait_for  # noqa: E402
@@ -70,26 +71,6 @@ def cpu_ns(pid):
                 total += int(pathlib.Path(f"/proc/{p}/task/{t}/schedstat").read_text().split()[0])
             except (OSError, ValueError, IndexError):
                 pass
-    return total
-
-
-def wakeups(pid):
-    """Context switches of every thread of the process tree under pid, from each task's
-    status: a thread that sleeps and is woken switches at least once, so at rest their sum
-    counts the process's wake-ups (and any time it was preempted)."""
-    total = 0
-    for p in process_tree(pid):
-        try:
-            tasks = os.listdir(f"/proc/{p}/task")
-        except OSError:
-            continue
-        for t in tasks:
-            try:
-                lines = pathlib.Path(f"/proc/{p}/task/{t}/status").read_text().splitlines()
-            except OSError:
-                continue
-            total += sum(int(line.split()[1]) for line in lines
-                         if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
     return total
 
 
@@ -387,22 +368,11 @@ def idle_rows(windows):
     return rows
 
 
-def wine_version():
-    """The Wine that runs the harness, as its loader says it."""
-    import subprocess
-    try:
-        out = subprocess.run([os.environ.get("WINELOADER", "wine"), "--version"], capture_output=True, text=True,
-                             timeout=10).stdout.strip()
-    except (OSError, subprocess.SubprocessError):
-        return "?"
-    return out or "?"
-
-
 def measure_rest(desk, poller_exe, tray_poller_exe, seconds):
     """A minute at rest, side by side: Vennik.exe, the bare 100 ms poller, the tray poller
     and the same program without its timer, which only waits in its message loop (the
-    floor for one that wakes only when the system has news). Nothing comes to the front
-    meanwhile. Wake-ups (context switches of all threads) and CPU per minute of each, and
+    floor for one that wakes only when the system has news). After one answered message
+    box nothing comes to the front. Wake-ups (context switches of all threads) and CPU per minute of each, and
     the peak memory of Vennik and the bare poller. Returns the figures and Vennik, still
     running."""
     v = vennik.Vennik(desk, "bench-rest")
@@ -412,30 +382,38 @@ def measure_rest(desk, poller_exe, tray_poller_exe, seconds):
     poller_window(desk, programs["poller"])
     desk.find(caption=TRAY_POLLER_CAPTION, image=programs["tray"].image, timeout=20)
     poller_window(desk, programs["waiter"], WAITER_CAPTION)
+    # A desktop in use changes its window in front: one message box comes and is
+    # answered before the rest (where the system tells such changes, Vennik learns so
+    # from their events).
+    box = vennik.start_dialog(desk, "msgbox", "okcancel", "--caption", "bench rest", "--text", "x",
+                              name="bench-rest-box")
+    box.wait_event("result", timeout=20)
+    box.wait(timeout=10)
+    wait_for("the mascot to leave", lambda: mascot_hidden(v), timeout=10, interval=0.05)
     time.sleep(5)  # start-up over on all sides
     pids = {"vennik": v.app._proc.pid}
     pids.update({k: p._proc.pid for k, p in programs.items()})
-    before = {k: (wakeups(p), cpu_ns(p)) for k, p in pids.items()}
+    before = {k: (rest.wakeups(p), cpu_ns(p)) for k, p in pids.items()}
     t0 = time.monotonic()
     time.sleep(seconds)
     wall = time.monotonic() - t0
-    after = {k: (wakeups(p), cpu_ns(p)) for k, p in pids.items()}
-    rest = {k: ((after[k][0] - before[k][0]) * 60 / wall, ms(after[k][1] - before[k][1]) * 60 / wall) for k in pids}
+    after = {k: (rest.wakeups(p), cpu_ns(p)) for k, p in pids.items()}
+    figures = {k: ((after[k][0] - before[k][0]) * 60 / wall, ms(after[k][1] - before[k][1]) * 60 / wall) for k in pids}
     hwm = {"vennik": status_kb(pids["vennik"], "VmHWM"), "poller": status_kb(pids["poller"], "VmHWM")}
     for p in programs.values():
         close_poller(desk, p)
-    return rest, hwm, wall, v
+    return figures, hwm, wall, v
 
 
-def rest_rows(rest, hwm, wall):
+def rest_rows(figures, hwm, wall):
     names = (("vennik", "Vennik.exe"), ("poller", "bare 100 ms poller"), ("tray", "tray poller"),
              ("waiter", "a program that only waits in its message loop"))
     rows = [(f"at rest, wake-ups per minute (context switches, all threads; {wall:.0f} s side by side), {label}",
-             f"{rest[k][0]:,.0f}") for k, label in names]
-    rows += [(f"at rest, CPU per minute, {label}", f"{rest[k][1]:.0f} ms") for k, label in names]
-    poller_wakeups = rest["poller"][0]
+             f"{figures[k][0]:,.0f}") for k, label in names]
+    rows += [(f"at rest, CPU per minute, {label}", f"{figures[k][1]:.0f} ms") for k, label in names]
+    poller_wakeups = figures["poller"][0]
     rows.append(("at rest, Vennik's wake-ups against the bare poller's",
-                 f"{rest['vennik'][0] / poller_wakeups * 100:.2f} %" if poller_wakeups else "no poller wake-ups"))
+                 f"{figures['vennik'][0] / poller_wakeups * 100:.2f} %" if poller_wakeups else "no poller wake-ups"))
     rows += [
         ("peak memory (VmHWM) after start-up and the rest, Vennik.exe / bare poller",
          f"{kib(hwm['vennik'])} / {kib(hwm['poller'])} ({hwm['vennik'] / hwm['poller']:.2f} x)"),
@@ -768,16 +746,16 @@ def main():
         say_startups(say, icon, ready, tray_icon)
         return 0
     if args.rest_only:
-        say(f"{wine_version()}: start-up, {args.starts} times each")
+        say(f"{rest.wine_version()}: start-up, {args.starts} times each")
         icon, ready, tray_icon = measure_startups(desk, tray, args.poller, args.tray_poller, args.starts)
         say(f"at rest, {args.rest_seconds:g} s side by side")
-        rest, hwm, wall, v = measure_rest(desk, args.poller, args.tray_poller, args.rest_seconds)
+        resting, hwm, wall, v = measure_rest(desk, args.poller, args.tray_poller, args.rest_seconds)
         try:
             say(f"{args.dialogs} dialogs to the mascot")
             delays, failures = measure_to_mascot(desk, v, args.dialogs, args.observer)
         finally:
             v.stop()
-        rows = [("Wine", wine_version())] + rest_rows(rest, hwm, wall) + mascot_rows(delays) + \
+        rows = [("Wine", rest.wine_version())] + rest_rows(resting, hwm, wall) + mascot_rows(delays) + \
             startup_rows(icon, ready, tray_icon)
         print(table(rows))
         say_startups(say, icon, ready, tray_icon)
@@ -809,7 +787,7 @@ def main():
     finally:
         v.stop()
     say(f"at rest, {args.rest_seconds:g} s side by side")
-    rest, rest_hwm, rest_wall, v = measure_rest(desk, args.poller, args.tray_poller, args.rest_seconds)
+    resting, rest_hwm, rest_wall, v = measure_rest(desk, args.poller, args.tray_poller, args.rest_seconds)
     try:
         say(f"{args.dialogs} dialogs to the mascot")
         to_mascot, mascot_failures = measure_to_mascot(desk, v, args.dialogs, args.observer)
@@ -820,7 +798,7 @@ def main():
     acc_costs, acc_failures = measure_accessible_searches(desk, args.accprobe, args.accessible_searches, idle_rate)
     failures += acc_failures
 
-    rows = [("Wine", wine_version())] + idle_rows(windows) + rest_rows(rest, rest_hwm, rest_wall) + \
+    rows = [("Wine", rest.wine_version())] + idle_rows(windows) + rest_rows(resting, rest_hwm, rest_wall) + \
         mascot_rows(to_mascot) + [
         ("CPU of one assent (median / worst)",
          f"{ms(statistics.median(assent_cpu)):.1f} / {ms(max(assent_cpu)):.1f} ms ({len(assent_cpu)} assents, idle share taken off)"),

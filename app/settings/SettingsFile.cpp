@@ -26,7 +26,15 @@ SettingsFile::~SettingsFile() = default;
 void SettingsFile::Start() {
     appDataPath_ = AppDataPath();
     portablePath_ = PortablePath();
-    watch_ = std::make_unique<SettingsWatch>(*vcl::Application, plat::GetAppDataFolder(), plat::GetProgramFolder());
+    watch_ = std::make_unique<SettingsWatch>(*vcl::Application, plat::GetAppDataFolder(), plat::GetProgramFolder(),
+                                             [this] {
+                                                 if (onChangeReported_) onChangeReported_();
+                                             });
+}
+
+VENNIK_IDLE_PATH bool SettingsFile::LooksPending() const {
+    if (!watch_) return false;
+    return changedAt_ || watch_->ChangePending() || !settled_ || !watch_->Complete();
 }
 
 std::string SettingsFile::AppDataPath() { return JoinPath(JoinPath(plat::GetAppDataFolder(), "Vennik"), "Vennik.ini"); }

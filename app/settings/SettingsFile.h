@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,16 @@ public:
     static std::string AppDataPath();
     static std::string PortablePath();
 
+    // Runs when a watch reports a change in one of the places (from our
+    // loop's wait), so that a caller that looks only now and then knows to
+    // look again.
+    void SetOnChangeReported(std::function<void()> changed) { onChangeReported_ = std::move(changed); }
+    // Whether Check must still be called again without a change reported: a
+    // change is waiting for its settle time, the last look could not take
+    // the file in, or the places cannot be watched (and are looked at at the
+    // interval). False before the first look: that one is due anyway.
+    bool LooksPending() const;
+
     // Shows the problems of the last reading, if it had any and they have not
     // been shown; returns when the user has answered. Does nothing when called
     // while a box of ours is open (from a tick inside its message loop).
@@ -97,6 +108,7 @@ private:
     int failedReads_ = 0;
     std::optional<std::string> unreported_;  // the box text of a reading not yet shown
     bool reporting_ = false;
+    std::function<void()> onChangeReported_;
 };
 
 // The text of the error box: the file, then each problem with its line.

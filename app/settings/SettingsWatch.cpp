@@ -13,12 +13,14 @@ constexpr std::uint32_t kFileChanges =
 
 }  // namespace
 
-SettingsWatch::SettingsWatch(vcl::TApplication& application, std::string appDataFolder, std::string programFolder)
+SettingsWatch::SettingsWatch(vcl::TApplication& application, std::string appDataFolder, std::string programFolder,
+                             std::function<void()> changed)
     : application_(application),
       userFolder_{{}, JoinPath(appDataFolder, "Vennik"), kFileChanges},
       aboveUserFolder_{{}, std::move(appDataFolder), plat::kFileNotifyChangeDirName},
       programFolder_{{}, std::move(programFolder), kFileChanges},
-      loopWaitsSeen_(application.LoopWaits()) {
+      loopWaitsSeen_(application.LoopWaits()),
+      changed_(std::move(changed)) {
     for (Watch* watch : {&aboveUserFolder_, &userFolder_, &programFolder_}) Open(*watch);
 }
 
@@ -71,4 +73,5 @@ void SettingsWatch::Changed(Watch& watch) {
     // A folder made, removed or renamed beside the user's: it may be the
     // user's folder coming, going or coming back.
     if (&watch == &aboveUserFolder_) Open(userFolder_);
+    if (changed_) changed_();
 }

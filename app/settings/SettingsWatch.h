@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,9 @@
 class SettingsWatch {
 public:
     // Watches `appDataFolder`\Vennik and `programFolder`; an empty folder name
-    // is not watched.
-    SettingsWatch(vcl::TApplication& application, std::string appDataFolder, std::string programFolder);
+    // is not watched. `changed` runs when a change is reported (it may be empty).
+    SettingsWatch(vcl::TApplication& application, std::string appDataFolder, std::string programFolder,
+                  std::function<void()> changed = {});
     ~SettingsWatch();
     SettingsWatch(const SettingsWatch&) = delete;
     SettingsWatch& operator=(const SettingsWatch&) = delete;
@@ -39,6 +41,8 @@ public:
     bool LoopWaitedSinceLastAsked();
     // The tick count at the first change reported since the last call, if any.
     std::optional<std::uint32_t> TakeChange();
+    // A change reported and not yet taken.
+    bool ChangePending() const { return changedAt_.has_value(); }
 
 private:
     struct Watch {
@@ -59,4 +63,5 @@ private:
     Watch programFolder_;
     std::optional<std::uint32_t> changedAt_;
     std::uint64_t loopWaitsSeen_ = 0;
+    std::function<void()> changed_;
 };

@@ -83,6 +83,10 @@ protected:
         Form1 = nullptr;
         Form2 = nullptr;
         other = desktop.AddProgram("other");
+        // The world where the system's foreground events never come (Wine 8):
+        // the watcher polls every 100 ms, and the timelines of these tests
+        // are its ticks'. WatcherEventsTest lets the events through.
+        desktop.WithholdWinEvents(true);
         desktop.SetMenuHandler([this](const std::vector<sim::MenuItem>& items, plat::Point, plat::Hwnd) {
             return Choose(items);
         });
