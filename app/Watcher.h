@@ -2,8 +2,8 @@
 // front, how a find becomes a press, what a command, a pause or a change of
 // the settings does to that.
 //
-// TWatcher is the only code that arms and stops Timer1 (the poll, a one-shot
-// of 100 ms) and Timer2 (the 700 ms from a find to the assent). It holds the
+// TWatcher is the only code that arms and stops Timer1 (the look: a one-shot
+// of 100 ms, or 20 after a foreground event) and Timer2 (the 700 ms from a find to the assent). It holds the
 // window seen in front at the last tick, the press not yet sent (the target),
 // the ask of a window's accessible tree, the pause and the count of commands
 // running; it reaches the mascot window only through WatcherForm. Everything
@@ -116,11 +116,13 @@
 // handled. A hook accepted proves nothing (Wine 8 accepts it and tells
 // nothing), and an event may name a window that has left the front since; one
 // that agrees with a look shows that the system tells the changes. The first
-// show of the mascot takes the front, so under Windows and Wine 10 the world
-// is known a few milliseconds after the start. There is no slow safety poll:
-// under Wine 10 every change the tests make is told (the win events contract),
-// and a change missed would only wait for the next one; what to measure first
-// on Windows (the secure desktop of an elevation prompt, a locked session).
+// show of the mascot takes the front (under Wine 10 it does), so the world is
+// known a few milliseconds after the start. There is no slow safety poll:
+// under Wine 10 every change the tests make is told (the win events contract
+// and the e2e tier, whose dialogs are all answered without one), and a change
+// that went untold would wait only for the next change. Not measured, and to
+// be looked at first on Windows: the return from an elevation prompt's secure
+// desktop and from a locked session.
 //
 // The rules that hold it together:
 //   - Timer1 stays stopped from a find to the end of its assent, unless a

@@ -713,7 +713,8 @@ def main():
     ap.add_argument("--idle-only", action="store_true", help="only the idle lines of the table")
     ap.add_argument("--startup-only", action="store_true", help="only the start-up lines of the table")
     ap.add_argument("--rest-only", action="store_true",
-                    help="only start-up, a minute at rest side by side (wake-ups, CPU, memory) and dialogs to the mascot")
+                    help="only start-up, a minute at rest side by side (wake-ups, CPU, memory), dialogs to the mascot "
+                         "and the searches through accessible trees (the first ask's cost)")
     ap.add_argument("--rest-seconds", type=float, default=60)
     ap.add_argument("--dialogs", type=int, default=20)
     ap.add_argument("--starts", type=int, default=5)
@@ -755,8 +756,13 @@ def main():
             delays, failures = measure_to_mascot(desk, v, args.dialogs, args.observer)
         finally:
             v.stop()
+        say(f"searches through accessible trees, {args.accessible_searches} of each shape")
+        idle_ns_per_s = resting["vennik"][1] / 60 * 1e6  # its CPU at rest, per second
+        acc_costs, acc_failures = measure_accessible_searches(desk, args.accprobe, args.accessible_searches,
+                                                              idle_ns_per_s)
+        failures += acc_failures
         rows = [("Wine", rest.wine_version())] + rest_rows(resting, hwm, wall) + mascot_rows(delays) + \
-            startup_rows(icon, ready, tray_icon)
+            startup_rows(icon, ready, tray_icon) + accessible_rows(acc_costs)
         print(table(rows))
         say_startups(say, icon, ready, tray_icon)
         say("dialog in front to the mascot (ms): " + " ".join(map(str, delays)))
