@@ -12,8 +12,7 @@ vennik_ensure_deps "${VENNIK_RUN_PACKAGES[@]}"
 
 TREE=$VENNIK_BUILD/x86_64
 vennik_say "building Vennik.exe (x86_64)"
-# shellcheck disable=SC2119 # no extra cmake options
-vennik_configure_x86_64 >/dev/null || vennik_die "configuring $TREE failed"
+vennik_configure_x86_64 -DVENNIK_REQUIRE_GOOGLETEST=OFF >/dev/null || vennik_die "configuring $TREE failed"
 cmake --build "$TREE" -j "${VENNIK_JOBS:-$(nproc)}" --target Vennik ||
   vennik_die "building Vennik.exe failed"
 EXE=$(find "$TREE" \( -name 'wine-prefix' -o -name run \) -prune -o -name Vennik.exe -print -quit)
