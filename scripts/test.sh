@@ -58,11 +58,15 @@ declare -A RESULT
 WHY=() # the first reason of each failure, shown first in the summary
 failed=0 total_passed=0 total_failed=0
 
-# Whatever happens, the x86_64 tree's Wine harness goes down with this script, and so does
-# a root's run with everything in it.
-root_pid=''
+# Whatever ends this script, what it started ends with it: every process below it (a
+# root's bubblewrap takes everything inside the root with it), and the x86_64 tree's Wine
+# harness, whose Xvfb and wineserver run apart from it. A root's run is also ended by
+# the kernel should this script be killed outright (see below).
 on_exit() {
-  [[ -n $root_pid ]] && kill "$root_pid" 2>/dev/null
+  local pids
+  pids=$(vennik_descendants $$)
+  # shellcheck disable=SC2086 # one pid a word
+  [[ -n $pids ]] && kill $pids 2>/dev/null
   ((run_host)) || return 0
   local dpi
   for dpi in "" 144 192; do
@@ -76,7 +80,10 @@ step() { # step TREE WHAT command...: runs a step, logs it, records a failure
   local tree=$1 what=$2; shift 2
   local t0=$SECONDS log=$LOGS/$tree-$what.log
   vennik_say "$tree: $what"
-  if "$@" 2>&1 | tee "$log"; then
+  # In the background, so that a signal to this script is handled at once, not once the
+  # step is over.
+  { "$@" 2>&1 | tee "$log"; exit "${PIPESTATUS[0]}"; } &
+  if wait $!; then
     RESULT[$tree]+="$what ok ($((SECONDS - t0)) s); "
     return 0
   fi
@@ -214,14 +221,13 @@ for suite in "${roots[@]}"; do
   rm -f "$inner/results.txt"
   vennik_say "$(vennik_suite_name "$suite"): the test command in $(vennik_root_dir "$suite") (trees: $inner)"
   t0=$SECONDS
-  # Started from this shell itself, so that its end (whatever ends it) ends the root's run.
+  # Started from this shell itself, so that its end, even by SIGKILL, ends the root's run.
+  # Its log is written inside, by tee: the root's bubblewrap is this shell's own child.
   vennik_root_command "$suite" env VENNIK_IN_ROOT=1 VENNIK_BUILD_DIR="$inner" VENNIK_JOBS="$JOBS" \
-    bash scripts/test.sh
-  setpriv --pdeathsig KILL "${VENNIK_ROOT_COMMAND[@]}" </dev/null > >(tee "$LOGS/$suite-tests.log") 2>&1 &
-  root_pid=$!
-  wait "$root_pid"
+    bash -c 'bash scripts/test.sh 2>&1 | tee "$0"; exit "${PIPESTATUS[0]}"' "$LOGS/$suite-tests.log"
+  setpriv --pdeathsig KILL "${VENNIK_ROOT_COMMAND[@]}" </dev/null &
+  wait $!
   rc=$?
-  root_pid=''
   ROOT_RESULT[$suite]+="; the test command inside: exit code $rc ($((SECONDS - t0)) s, log: $LOGS/$suite-tests.log)"
   if [[ ! -f $inner/results.txt ]]; then
     WHY+=("$suite: the test command in the root ended (exit code $rc) before its summary")

@@ -128,3 +128,12 @@ vennik_configure_bench_i686() {
   vennik_configure_dir "$VENNIK_BENCH_W64/i686" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     -DCMAKE_TOOLCHAIN_FILE="$VENNIK_ROOT/cmake/mingw-i686.cmake" "$@"
 }
+
+# The pids of every process below pid $1 (children first at each level).
+vennik_descendants() {
+  local child
+  for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+    echo "$child"
+    vennik_descendants "$child"
+  done
+}
