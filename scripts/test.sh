@@ -110,7 +110,7 @@ run_tier() { # run_tier TREE LABELS CTEST-ARGS...
   [[ -f $dir/CTestTestfile.cmake ]] || { RESULT[$tree]+="tests not run (not configured)"; return 1; }
   # A program that was not built is said once, here, and the tests that need it do not run:
   # they would only wait for windows that never come.
-  local line skipped=0 skip=() unbuilt
+  local line skipped=0 skip=() unbuilt missing=()
   unbuilt=$(cd "$dir" && python3 -B "$VENNIK_ROOT/scripts/lib/unbuilt.py" "$dir" "$labels") ||
     { RESULT[$tree]+="tests not run (ctest cannot list them)"; WHY+=("$tree: ctest cannot list the tests"); failed=1; return 1; }
   while IFS= read -r line; do
@@ -119,6 +119,7 @@ run_tier() { # run_tier TREE LABELS CTEST-ARGS...
         local program=${line#missing } tests
         tests=${program#*$'\t'} program=${program%%$'\t'*}
         WHY+=("$tree: not built: ${program#"$dir"/} (needed by ${tests//,/, })")
+        missing+=("${program#"$dir"/}")
         ;;
       skip\ *)
         line=${line#skip } skipped=${line%% *} skip=(-E "${line#* }")
@@ -126,7 +127,7 @@ run_tier() { # run_tier TREE LABELS CTEST-ARGS...
     esac
   done <<<"$unbuilt"
   if ((skipped)); then
-    vennik_say "$tree: $skipped tests not run: a program they need was not built (see the summary)"
+    vennik_say "$tree: not built: ${missing[*]}; the $skipped tests that need them are not run"
     failed=1
     total_failed=$((total_failed + skipped))
   fi

@@ -107,6 +107,11 @@ vennik_root_ensure() {
   vennik_root_current "$suite" && return 0
   new=$dir.new log=$VENNIK_ROOTS/$suite.log
   mkdir -p "$VENNIK_ROOTS"
+  # One maker at a time; a second run waits, then finds the root made.
+  local lock
+  exec {lock}>"$VENNIK_ROOTS/$suite.lock"
+  flock "$lock"
+  vennik_root_current "$suite" && return 0
   vennik_say "making the $(vennik_suite_name "$suite") root $dir (debootstrap; log: $log)"
   vennik_root_remove "$new"
   vennik_root_remove "$dir"
