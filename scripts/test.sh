@@ -12,7 +12,7 @@
 #
 # Environment: VENNIK_JOBS (build parallelism, default nproc), VENNIK_BUILD_DIR (where the
 # trees go, default build/), VENNIK_WINE=8 or 10 (only that Wine's Debian: its trees on
-# this machine or in its root), both, or host (this machine's only, the default for now),
+# this machine or in its root), both (the default), or host (this machine's only),
 # VENNIK_DEBIAN_MIRROR (the archive a root is made from).
 set -u -o pipefail
 # shellcheck source=lib/wine.sh
@@ -31,7 +31,7 @@ wanted=()
 if [[ -n ${VENNIK_IN_ROOT:-} ]]; then
   wanted=("$host_suite") # inside a root: its own trees only
 else
-  case ${VENNIK_WINE:-host} in
+  case ${VENNIK_WINE:-both} in
     both) wanted=(bookworm trixie) ;;
     host) wanted=("$host_suite") ;;
     *)
