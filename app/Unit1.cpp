@@ -106,11 +106,6 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     Timer2->SetInterval(0);
     Timer2->OnTimer = vcl::Bind(this, &TForm1::Timer2Timer);
 
-    // The taskbar, whose changes place the mascot again.
-    kqsTaskBarInfo1 = Reader.Create<TkqsTaskBarInfo>("kqsTaskBarInfo1");
-    kqsTaskBarInfo1->SetWindowName("Shell_TrayWnd");
-    kqsTaskBarInfo1->OnBarChange = vcl::Bind(this, &TForm1::kqsTaskBarInfo1BarChange);
-
     // The tray icon, added to the notification area as it is read: the program
     // icon, in the image drawn for the size the taskbar's DPI asks for (added:
     // of old, the icon's one image).
@@ -122,6 +117,14 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     TaskTray1->SetRegistered(true);
     // Added: of old the icon had no handler; a double-click pauses.
     TaskTray1->OnDblClick = [this](vcl::TObject* Seft, vcl::TMouseButton Button) { TaskTray1DblClick(Seft, Button); };
+
+    // The taskbar, whose changes place the mascot again. Moved after the tray
+    // icon (of old it came before): its registration and questions are three
+    // round trips to the shell that the icon does not need; FormCreate places
+    // the mascot by what it found.
+    kqsTaskBarInfo1 = Reader.Create<TkqsTaskBarInfo>("kqsTaskBarInfo1");
+    kqsTaskBarInfo1->SetWindowName("Shell_TrayWnd");
+    kqsTaskBarInfo1->OnBarChange = vcl::Bind(this, &TForm1::kqsTaskBarInfo1BarChange);
 
     // The tray menu. Of old it held three commands: サインアウト, About Vennik
     // and Vennik の終了. Added: the checks shown as it opens, and between the
@@ -214,6 +217,9 @@ void TForm1::WMSysCommand(vcl::TMessage& Message) {
 
 void TForm1::kqsTaskBarInfo1BarChange(vcl::TObject* Sender) {
     (void)Sender;
+    // A change of scale told while the icon is added, before the taskbar's
+    // component is read: FormCreate places the mascot.
+    if (kqsTaskBarInfo1 == nullptr) return;
     const plat::Point at =
         MascotPlacement(kqsTaskBarInfo1->BarFound(), kqsTaskBarInfo1->BarPosition(), kqsTaskBarInfo1->BarWidth(),
                         kqsTaskBarInfo1->BarHeight(), vcl::Screen->Width(), vcl::Screen->Height(), FScale);
