@@ -97,15 +97,6 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     FormRgn1->Picture()->Bitmap()->LoadFromBmpBytes(mascot.data(), mascot.size());
     FormRgn1->SetTransparentColor(kStoredTransparentColor);
 
-    // The watcher's timer and the assent timer, both stopped.
-    Timer1 = Reader.Create<vcl::TTimer>("Timer1");
-    Timer1->SetInterval(0);
-    Timer1->OnTimer = vcl::Bind(this, &TForm1::Timer1Timer);
-
-    Timer2 = Reader.Create<vcl::TTimer>("Timer2");
-    Timer2->SetInterval(0);
-    Timer2->OnTimer = vcl::Bind(this, &TForm1::Timer2Timer);
-
     // The tray icon, added to the notification area as it is read: the program
     // icon, in the image drawn for the size the taskbar's DPI asks for (added:
     // of old, the icon's one image).
@@ -117,6 +108,16 @@ void TForm1::ReadDefinition(vcl::TFormReader& Reader) {
     TaskTray1->SetRegistered(true);
     // Added: of old the icon had no handler; a double-click pauses.
     TaskTray1->OnDblClick = [this](vcl::TObject* Seft, vcl::TMouseButton Button) { TaskTray1DblClick(Seft, Button); };
+
+    // The watcher's timer and the assent timer, both stopped. Moved
+    // after the tray icon (of old they came before): their windows wait for it.
+    Timer1 = Reader.Create<vcl::TTimer>("Timer1");
+    Timer1->SetInterval(0);
+    Timer1->OnTimer = vcl::Bind(this, &TForm1::Timer1Timer);
+
+    Timer2 = Reader.Create<vcl::TTimer>("Timer2");
+    Timer2->SetInterval(0);
+    Timer2->OnTimer = vcl::Bind(this, &TForm1::Timer2Timer);
 
     // The taskbar, whose changes place the mascot again. Moved after the tray
     // icon (of old it came before): its registration and questions are three

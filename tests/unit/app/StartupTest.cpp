@@ -165,4 +165,13 @@ TEST_F(StartupTest, AnIconTheShellRefusesEndsStartUpWithTheRunTimeErrorReport) {
     EXPECT_TRUE(desktop.TrayIcons().empty());
 }
 
+TEST_F(StartupTest, TheIconIsAddedBeforeTheTaskbarIsAskedAnything) {
+    // The taskbar's registration and questions are round trips the icon does
+    // not wait for: where the shell refuses the icon, none has been made.
+    desktop.RefuseTrayIcons(1);
+    EXPECT_NE(Run(), 0);
+    EXPECT_TRUE(desktop.TrayIcons().empty());
+    EXPECT_TRUE(desktop.AppBarCalls().empty()) << desktop.AppBarCalls().size() << " app-bar calls";
+}
+
 }  // namespace
