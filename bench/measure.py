@@ -35,27 +35,8 @@ WAITER_CAPTION = "message waiter"
 
 # --- /proc -------------------------------------------------------------------------
 
-def _children(pid):
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            stat = pathlib.Path(f"/proc/{entry}/stat").read_text()
-        except OSError:
-            continue
-        if int(stat[stat.rindex(")") + 2:].split()[1]) == pid:
-            found.append(int(entry))
-    return found
-
-
-def process_tree(pid):
-    tree, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        tree.append(p)
-        todo.extend(_children(p))
-    return tree
+# Wine runs a program as one loader process: every figure sums its whole tree.
+process_tree = rest.process_tree
 
 
 def cpu_ns(pid):
