@@ -138,6 +138,48 @@ class Program:
         self._desktop.prune_tray()
 
 
+def _mem_available():
+    try:
+        with open("/proc/meminfo") as f:
+            fields = dict(line.split(":", 1) for line in f)
+        return f"{int(fields['MemAvailable'].split()[0]) // 1024} MiB of memory free"
+    except (OSError, KeyError, ValueError):
+        return "free memory unknown"
+
+
+def _wine_processes():
+    """Each Wine process of this machine (wineserver and the programs): pid, program,
+    state, threads and resident memory, and where each of its threads waits in the
+    kernel. What a probe that never answered leaves to go on: which process of the
+    desktop is stuck, and whether it spins, sleeps or waits on another."""
+    seen = []
+    for entry in pathlib.Path("/proc").iterdir():
+        if not entry.name.isdigit():
+            continue
+        try:
+            argv = (entry / "cmdline").read_bytes().split(b"\0")
+            words = [a.decode(errors="replace") for a in argv if a]
+            program = next((w for w in words if w.lower().endswith(".exe") or "wineserver" in w), None)
+            if program is None:
+                continue
+            status = dict(line.split(":", 1) for line in (entry / "status").read_text().splitlines() if ":" in line)
+            waits = {}
+            for task in (entry / "task").iterdir():
+                try:
+                    where = (task / "wchan").read_text().strip() or "running"
+                except OSError:
+                    where = "?"
+                waits[where] = waits.get(where, 0) + 1
+        except (OSError, ValueError):
+            continue  # ended meanwhile
+        name = program.replace("\\", "/").rsplit("/", 1)[-1]
+        state = status.get("State", "?").split()[0]
+        rss = status.get("VmRSS", "? kB").strip()
+        where = ", ".join(f"{n}x {w}" for w, n in sorted(waits.items()))
+        seen.append(f"{entry.name} {name} {state} {rss} [{where}]")
+    return "; ".join(sorted(seen, key=lambda line: int(line.split()[0]))) or "none"
+
+
 class Shot:
     """A screenshot of the whole display: saved as PNG for people, read as pixels by tests."""
 
@@ -218,7 +260,8 @@ class Desktop:
             except subprocess.TimeoutExpired:
                 p.kill()
                 p.wait()
-                raise AssertionError(f"winprobe {command} did not answer within {timeout:g} s") from None
+                raise AssertionError(f"winprobe {command} did not answer within {timeout:g} s; "
+                                     f"{self.condition()}") from None
             out.seek(0)
             err.seek(0)
             text = out.read().decode("utf-8", "replace")
@@ -236,11 +279,12 @@ class Desktop:
         harness (Xvfb, its display, the keeper) is still up, and the machine's load."""
         with open("/proc/loadavg") as f:
             load = " ".join(f.read().split()[:3])
+        machine = f"load average {load}, {_mem_available()}; the Wine processes: {_wine_processes()}"
         if self.build is None:
-            return f"load average {load}"
+            return machine
         status = subprocess.run([str(WINE_HARNESS), "status", "--build", self.build], capture_output=True,
                                 text=True, env=self.env)
-        return f"the harness says: {(status.stdout + status.stderr).strip()}; load average {load}"
+        return f"the harness says: {(status.stdout + status.stderr).strip()}; {machine}"
 
     def screen(self):
         return self.probe("screen")[0]
