@@ -2,6 +2,7 @@
 #include "app/ButtonSearch.h"
 
 #include "app/Ascii.h"
+#include "app/ChildWindows.h"
 #include "app/OptInSearch.h"
 #include "app/Paths.h"
 #include "app/WindowFacts.h"
@@ -30,14 +31,11 @@ bool ContainsAtCharBoundary(std::string_view text, std::string_view pattern) {
 }
 
 plat::Hwnd FindAssentButton(plat::Hwnd parent, const WatchSettings& settings) {
+    // Each class's buttons are read once, each caption once; the words are
+    // then tried in their order over the buttons in z-order.
     for (const std::string& className : settings.buttonClasses) {
-        for (const std::string& pattern : settings.words) {
-            plat::Hwnd window = plat::FindWindowExA(parent, plat::kNoWindow, className.c_str(), nullptr);
-            while (window != plat::kNoWindow) {
-                if (ContainsAtCharBoundary(UpperWindowText(window, kCaptionBufferSize), pattern)) return window;
-                window = plat::FindWindowExA(parent, window, className.c_str(), nullptr);
-            }
-        }
+        const plat::Hwnd found = FirstWithWord(ChildWindows(parent, className.c_str()), settings.words);
+        if (found != plat::kNoWindow) return found;
     }
     if (parent == plat::kNoWindow) return plat::kNoWindow;
     for (const std::string& prefix : settings.buttonClassPrefixes) {

@@ -2,6 +2,7 @@
 #include "app/OptInSearch.h"
 
 #include "app/Ascii.h"
+#include "app/ChildWindows.h"
 #include "app/WindowFacts.h"
 
 #include <cstdint>
@@ -14,16 +15,6 @@ std::uint32_t ButtonKind(plat::Hwnd window) {
 }
 
 bool IsPushButtonKind(std::uint32_t kind) { return kind == plat::kBsPushButton || kind == plat::kBsDefPushButton; }
-
-// The direct children of `parent` of one class (null: any), in z-order.
-std::vector<plat::Hwnd> Children(plat::Hwnd parent, const char* className) {
-    std::vector<plat::Hwnd> out;
-    for (plat::Hwnd w = plat::FindWindowExA(parent, plat::kNoWindow, className, nullptr); w != plat::kNoWindow;
-         w = plat::FindWindowExA(parent, w, className, nullptr)) {
-        out.push_back(w);
-    }
-    return out;
-}
 
 constexpr const char* kTaskDialogClass = "#32770";
 constexpr const char* kDirectUiClass = "DirectUIHWND";
@@ -49,7 +40,7 @@ bool ClassBeginsWith(std::string_view className, std::string_view prefix) {
 
 std::vector<plat::Hwnd> ButtonsOfClassPrefix(plat::Hwnd parent, std::string_view prefix) {
     std::vector<plat::Hwnd> out;
-    for (plat::Hwnd child : Children(parent, nullptr)) {
+    for (plat::Hwnd child : ChildWindows(parent)) {
         if (!ClassBeginsWith(WindowClass(child), prefix)) continue;
         const std::uint32_t kind = ButtonKind(child);
         if (IsPushButtonKind(kind) || kind == plat::kBsOwnerDraw) out.push_back(child);
@@ -62,9 +53,9 @@ std::vector<plat::Hwnd> TaskDialogButtons(plat::Hwnd dialog) {
     if (dialog == plat::kNoWindow || WindowClass(dialog) != kTaskDialogClass) return out;
     const std::uint32_t thread = plat::GetWindowThreadProcessId(dialog, nullptr);
     if (thread == 0) return out;
-    for (plat::Hwnd host : Children(dialog, kDirectUiClass)) {
-        for (plat::Hwnd sink : Children(host, kNotifySinkClass)) {
-            for (plat::Hwnd button : Children(sink, kButtonClass)) {
+    for (plat::Hwnd host : ChildWindows(dialog, kDirectUiClass)) {
+        for (plat::Hwnd sink : ChildWindows(host, kNotifySinkClass)) {
+            for (plat::Hwnd button : ChildWindows(sink, kButtonClass)) {
                 if (IsPushButtonKind(ButtonKind(button)) && plat::IsWindowVisible(button) &&
                     plat::IsWindowEnabled(button) && plat::GetWindowThreadProcessId(button, nullptr) == thread) {
                     out.push_back(button);

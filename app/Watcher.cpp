@@ -10,6 +10,7 @@
 
 #include "app/AccessibleSearch.h"
 #include "app/ButtonSearch.h"
+#include "app/ChildWindows.h"
 #include "app/Press.h"
 #include "app/WatcherForm.h"
 #include "app/WindowFacts.h"
@@ -38,12 +39,10 @@ bool IsOursOrTheTaskbar(plat::Hwnd window) { return IsOurWindow(window) || Windo
 // The top window of another program in z-order that the user sees: visible,
 // not a tool window, not the taskbar. None when there is no such window.
 plat::Hwnd WindowSeenInFront() {
-    for (plat::Hwnd w = plat::FindWindowExA(plat::kNoWindow, plat::kNoWindow, nullptr, nullptr);
-         w != plat::kNoWindow; w = plat::FindWindowExA(plat::kNoWindow, w, nullptr, nullptr)) {
+    return FirstChildWindow(plat::kNoWindow, [](plat::Hwnd w) {
         const auto exStyle = static_cast<std::uint32_t>(plat::GetWindowLongA(w, plat::kGwlExStyle));
-        if (plat::IsWindowVisible(w) && (exStyle & plat::kWsExToolWindow) == 0 && !IsOursOrTheTaskbar(w)) return w;
-    }
-    return plat::kNoWindow;
+        return plat::IsWindowVisible(w) && (exStyle & plat::kWsExToolWindow) == 0 && !IsOursOrTheTaskbar(w);
+    });
 }
 
 // The element of a finished snapshot the settings would press now.

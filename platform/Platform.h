@@ -259,6 +259,13 @@ Hwnd FindWindowA(const char* className, const char* title);
 // `after` (0 = the first) whose class is className (compared without case; null:
 // any class), in z-order.
 Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* title);
+// The direct child of parent (0 = the desktop: the top-level windows) at the
+// top of the z-order; 0 when it has none.
+Hwnd GetTopWindow(Hwnd parent);
+// With kGwHwndNext: the window's sibling just below it in z-order; 0 at the
+// bottom and for an invalid window.
+inline constexpr unsigned kGwHwndNext = 2;
+Hwnd GetWindow(Hwnd, unsigned command);
 Hwnd GetForegroundWindow();
 bool SetForegroundWindow(Hwnd);
 bool InvalidateRect(Hwnd, const Rect* rect, bool erase);

@@ -514,6 +514,13 @@ public:
     void FailSetWindowRgnAt(int n);
     void RefuseRegion(plat::Hwnd hwnd, bool refuse);  // SetWindowRgn on it fails
     void RefuseTrayIcons(int n);       // the next n NIM_ADD/NIM_MODIFY fail
+    // While set, FindWindowExA with a previous child answers nothing and counts
+    // a stall. Wine 10's server never answers that call when the child named
+    // is being destroyed meanwhile, and from then on every program of the
+    // desktop waits on the server: a walk of a dialog's buttons that goes this
+    // way can stop the whole desktop as the dialog closes.
+    void StallFindWindowAfter(bool stall);
+    int FindWindowAfterStalls() const;
 
     // ------------------------------------------------------------ files and folders
     // Files in memory, found without case as on Windows. Writing one gives it

@@ -173,6 +173,8 @@ public:
     // ---- tables
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<plat::Hwnd> topLevel;  // z-order, top first
+    bool stallFindWindowAfter = false;
+    int findWindowAfterStalls = 0;
     std::map<std::string, plat::WndProc> classes;  // upper-cased names
     std::map<std::string, plat::Msg> registeredMessages;  // upper-cased names
     std::map<ProgramId, Program> programs;

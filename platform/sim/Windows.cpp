@@ -4,6 +4,7 @@
 // Differs from Windows: windows have no non-client area (the client rectangle is
 // the whole window).
 #include "platform/Platform.h"
+#include "platform/sim/Desktop.h"
 #include "platform/sim/State.h"
 
 #include <algorithm>
@@ -201,6 +202,10 @@ Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* t
         list = &p->children;
     }
     auto it = list->begin();
+    if (after != kNoWindow && s.stallFindWindowAfter) {
+        ++s.findWindowAfterStalls;
+        return kNoWindow;
+    }
     if (after != kNoWindow) {
         it = std::find(list->begin(), list->end(), after);
         if (it == list->end()) return kNoWindow;
@@ -217,6 +222,32 @@ Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* t
 
 Hwnd FindWindowA(const char* className, const char* title) {
     return FindWindowExA(kNoWindow, kNoWindow, className, title);
+}
+
+Hwnd GetTopWindow(Hwnd parent) {
+    auto& s = S();
+    const std::vector<Hwnd>* list = &s.topLevel;
+    if (parent != kNoWindow) {
+        const sim::Window* p = s.Find(parent);
+        if (!p) return kNoWindow;
+        list = &p->children;
+    }
+    return list->empty() ? kNoWindow : list->front();
+}
+
+// Differs from Windows: only kGwHwndNext is known; any other command answers 0.
+Hwnd GetWindow(Hwnd h, unsigned command) {
+    auto& s = S();
+    const sim::Window* w = s.Find(h);
+    if (!w || command != kGwHwndNext) return kNoWindow;
+    const std::vector<Hwnd>* list = &s.topLevel;
+    if (w->parent != kNoWindow) {
+        const sim::Window* p = s.Find(w->parent);
+        if (!p) return kNoWindow;
+        list = &p->children;
+    }
+    const auto it = std::find(list->begin(), list->end(), h);
+    return it == list->end() || it + 1 == list->end() ? kNoWindow : *(it + 1);
 }
 
 Hwnd GetForegroundWindow() { return S().foreground; }
@@ -276,3 +307,10 @@ LResult DefWindowProcA(Hwnd h, Msg m, WParam w, LParam l) {
 }
 
 }  // namespace plat
+
+namespace sim {
+
+void Desktop::StallFindWindowAfter(bool stall) { state_->stallFindWindowAfter = stall; }
+int Desktop::FindWindowAfterStalls() const { return state_->findWindowAfterStalls; }
+
+}  // namespace sim

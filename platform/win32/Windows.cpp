@@ -162,6 +162,10 @@ Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* t
     return FromNative<Hwnd>(::FindWindowExA(ToHwnd(parent), ToHwnd(after), className, title));
 }
 
+Hwnd GetTopWindow(Hwnd parent) { return FromNative<Hwnd>(::GetTopWindow(ToHwnd(parent))); }
+
+Hwnd GetWindow(Hwnd h, unsigned command) { return FromNative<Hwnd>(::GetWindow(ToHwnd(h), command)); }
+
 VENNIK_IDLE_PATH Hwnd GetForegroundWindow() { return FromNative<Hwnd>(::GetForegroundWindow()); }
 bool SetForegroundWindow(Hwnd h) { return ::SetForegroundWindow(ToHwnd(h)) != FALSE; }
 

@@ -158,6 +158,32 @@ TEST_F(WindowContract, FindWindowExWalksDirectChildrenOfOneClassInZOrder) {
     EXPECT_EQ(FindWindowExA(parent, second, kOtherClass, nullptr), first);
 }
 
+// The searches walk a window's children, and the top-level windows, one
+// sibling after another.
+TEST_F(WindowContract, GetWindowWalksSiblingsInZOrderBelowTheTopOne) {
+    const Hwnd parent = MakeWindow();
+    const Hwnd first = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kOtherClass);
+    const Hwnd second = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kTestClass);
+    MakeWindow(kWsChild | kWsVisible, second, {0, 0, 5, 5}, "", kOtherClass);
+    const Hwnd third = MakeWindow(kWsChild | kWsVisible, parent, {0, 0, 10, 10}, "", kOtherClass);
+
+    EXPECT_EQ(GetTopWindow(parent), first);
+    EXPECT_EQ(GetWindow(first, kGwHwndNext), second);
+    EXPECT_EQ(GetWindow(second, kGwHwndNext), third) << "a grandchild is no sibling";
+    EXPECT_EQ(GetWindow(third, kGwHwndNext), kNoWindow);
+    EXPECT_EQ(GetTopWindow(third), kNoWindow) << "a window without children";
+    EXPECT_EQ(GetWindow(Hwnd{0x7FF0}, kGwHwndNext), kNoWindow);
+
+    EXPECT_TRUE(SetWindowPos(third, kHwndTop, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate));
+    EXPECT_EQ(GetTopWindow(parent), third);
+    EXPECT_EQ(GetWindow(third, kGwHwndNext), first);
+
+    // Without a parent: the top-level windows, this one among them.
+    bool seen = false;
+    for (Hwnd w = GetTopWindow(kNoWindow); w != kNoWindow && !seen; w = GetWindow(w, kGwHwndNext)) seen = w == parent;
+    EXPECT_TRUE(seen) << "the walk of the top-level windows missed ours";
+}
+
 // The opt-in searches walk every child and read its class.
 TEST_F(WindowContract, FindWindowExWithoutAClassWalksEveryChildAndClassesIgnoreCase) {
     const Hwnd parent = MakeWindow();

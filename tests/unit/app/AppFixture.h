@@ -87,12 +87,18 @@ protected:
         // the watcher polls every 100 ms, and the timelines of these tests
         // are its ticks'. WatcherEventsTest lets the events through.
         desktop.WithholdWinEvents(true);
+        // A walk of a window's children by the child found last stops the whole
+        // desktop under Wine 10 when that child is being destroyed: the program
+        // never walks that way (TearDown checks), and a walk that did would find
+        // nothing here.
+        desktop.StallFindWindowAfter(true);
         desktop.SetMenuHandler([this](const std::vector<sim::MenuItem>& items, plat::Point, plat::Hwnd) {
             return Choose(items);
         });
     }
 
     void TearDown() override {
+        EXPECT_EQ(desktop.FindWindowAfterStalls(), 0) << "the program asked for the next child after one it found";
         vcl::ResetApplication();
         ClassLibraryTest::TearDown();
     }
