@@ -127,7 +127,9 @@ run_tier() { # run_tier TREE LABELS CTEST-ARGS...
     esac
   done <<<"$unbuilt"
   if ((skipped)); then
-    vennik_say "$tree: not built: ${missing[*]}; the $skipped tests that need them are not run"
+    local which="the $skipped tests that need them are"
+    ((skipped == 1)) && which="the one test that needs them is"
+    vennik_say "$tree: not built: ${missing[*]}; $which not run"
     failed=1
     total_failed=$((total_failed + skipped))
   fi
