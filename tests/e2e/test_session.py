@@ -100,8 +100,11 @@ class Session(unittest.TestCase):
               f"screenshot begun {last_seen * 1000 if last_seen is not None else float('nan'):.0f} ms and gone "
               f"by {gone * 1000:.0f} ms after the second choice ({len(timeline)} screenshots)")
         # Every screenshot until then shows the whole about picture and the mascot: it
-        # stays, without going away in between.
+        # stays, without going away in between. One begun once the two seconds may be
+        # up can catch the windows going one after the other, and is not judged here.
         for start, _, shot in timeline[:-1]:
+            if start - again >= ABOUT_SHOWN_S - SLACK_S:
+                continue
             with self.subTest(at_ms=round((start - again) * 1000)):
                 self.assertGreaterEqual(self.about_shown(shot), 0.98, f"{shot.path}: the about picture is not whole")
                 self.assertGreaterEqual(self.mascot_shown(shot), 0.98, f"{shot.path}: the mascot is not out")
