@@ -12,16 +12,14 @@ Office dialogs do. Seen from outside through the probe's reports:
   message box that comes after it;
 - without the setting the probe is never asked and stays unanswered."""
 
-import os
 import time
 import unittest
 
 import vennik
-from vennik import Desktop, Record, answered_box, settings_file, start_with_settings
+from vennik import Desktop, Record, answered_box, settings_file, start_accprobe, start_with_settings
 
 ACCESSIBLE_ON = "[Watch]\r\nAccessible = yes\r\n"
 ACCESSIBLE_ABSENT = "[Watch]\r\nWords = OK, YES, はい\r\n"
-ACCPROBE_EXE = os.environ.get("VENNIK_ACCPROBE", "")
 # From the window's coming to the front: the next tick (every 100 ms) asks, the walk
 # takes tens of milliseconds under Wine, 700 ms later the assent picture shows, 100 ms
 # later the press. Wine under load adds to the upper end.
@@ -33,8 +31,6 @@ LEFT_ALONE_FOR = 3.0
 class AccessibleDialogs(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not ACCPROBE_EXE:
-            raise AssertionError("VENNIK_ACCPROBE is not set")
         cls.desk = Desktop()
         cls.file = settings_file(cls)
         cls.record = Record(cls.desk)
@@ -43,9 +39,7 @@ class AccessibleDialogs(unittest.TestCase):
         return start_with_settings(self, self.desk, self.file, settings, name)
 
     def probe(self, *args, name):
-        p = self.desk.start(ACCPROBE_EXE, *args, name=name)
-        self.addCleanup(p.stop)
-        shown = p.wait_event("shown", timeout=20)
+        p, shown = start_accprobe(self, self.desk, *args, name=name)
         self.desk.bring_to_front(p, shown, f"the probe {name}")
         front = p.event("front") or shown
         return p, front["t"]

@@ -15,11 +15,10 @@ import time
 import unittest
 
 import vennik
-from vennik import Desktop, answered_box, settings_file, start_with_settings
+from vennik import Desktop, answered_box, settings_file, start_accprobe, start_with_settings
 from driver import wait_for
 
 ACCESSIBLE_ON = "[Watch]\r\nAccessible = yes\r\n"
-ACCPROBE_EXE = os.environ.get("VENNIK_ACCPROBE", "")
 TIMES_IN_FRONT = 10
 # A blocked worker, and what Wine's own machinery keeps beside it for a call out.
 ROOM_FOR_THE_HELD_CALL = 3
@@ -32,16 +31,11 @@ def threads(program):
 class HungProvider(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        if not ACCPROBE_EXE:
-            raise AssertionError("VENNIK_ACCPROBE is not set")
         cls.desk = Desktop()
         cls.file = settings_file(cls)
 
     def probe(self, *args, name):
-        p = self.desk.start(ACCPROBE_EXE, *args, name=name)
-        self.addCleanup(p.stop)
-        shown = p.wait_event("shown", timeout=20)
-        return p, shown
+        return start_accprobe(self, self.desk, *args, name=name)
 
     def in_front(self):
         return (self.desk.screen().get("foreground") or {}).get("hwnd")

@@ -15,6 +15,7 @@ import measures  # noqa: E402
 
 VENNIK_EXE = os.environ.get("VENNIK_EXE", "")
 DIALOGS_EXE = os.environ.get("VENNIK_DIALOGS", "")
+ACCPROBE_EXE = os.environ.get("VENNIK_ACCPROBE", "")
 DOCS = driver.ROOT / "docs"
 RESOURCES = driver.ROOT / "resources"
 
@@ -321,6 +322,16 @@ def start_dialog(desk, *args, name):
     if not DIALOGS_EXE:
         raise AssertionError("VENNIK_DIALOGS is not set")
     return desk.start(DIALOGS_EXE, *args, name=name)
+
+
+def start_accprobe(test, desk, *args, name):
+    """Starts the probe that serves accessible trees (stopped when `test` ends) and waits
+    for its window; returns the program and its "shown" report."""
+    if not ACCPROBE_EXE:
+        raise AssertionError("VENNIK_ACCPROBE is not set")
+    p = desk.start(ACCPROBE_EXE, *args, name=name)
+    test.addCleanup(p.stop)
+    return p, p.wait_event("shown", timeout=20)
 
 
 def answered_box(test, desk, caption, name):
