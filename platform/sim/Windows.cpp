@@ -19,6 +19,14 @@ bool SameText(const char* a, const std::string& b) {
     return Upper(a) == Upper(b);
 }
 
+// The children of parent in z-order, top first (0: the top-level windows);
+// null for an invalid parent.
+const std::vector<plat::Hwnd>* ChildrenOf(const State& s, plat::Hwnd parent) {
+    if (parent == plat::kNoWindow) return &s.topLevel;
+    const Window* p = s.Find(parent);
+    return p ? &p->children : nullptr;
+}
+
 }  // namespace
 }  // namespace sim
 
@@ -195,12 +203,8 @@ int GetClassNameA(Hwnd h, char* buffer, int capacity) {
 
 Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* title) {
     auto& s = S();
-    const std::vector<Hwnd>* list = &s.topLevel;
-    if (parent != kNoWindow) {
-        const sim::Window* p = s.Find(parent);
-        if (!p) return kNoWindow;
-        list = &p->children;
-    }
+    const std::vector<Hwnd>* list = sim::ChildrenOf(s, parent);
+    if (!list) return kNoWindow;
     auto it = list->begin();
     if (after != kNoWindow && s.stallFindWindowAfter) {
         ++s.findWindowAfterStalls;
@@ -225,14 +229,8 @@ Hwnd FindWindowA(const char* className, const char* title) {
 }
 
 Hwnd GetTopWindow(Hwnd parent) {
-    auto& s = S();
-    const std::vector<Hwnd>* list = &s.topLevel;
-    if (parent != kNoWindow) {
-        const sim::Window* p = s.Find(parent);
-        if (!p) return kNoWindow;
-        list = &p->children;
-    }
-    return list->empty() ? kNoWindow : list->front();
+    const std::vector<Hwnd>* list = sim::ChildrenOf(S(), parent);
+    return !list || list->empty() ? kNoWindow : list->front();
 }
 
 // Differs from Windows: only kGwHwndNext is known; any other command answers 0.
@@ -240,12 +238,8 @@ Hwnd GetWindow(Hwnd h, unsigned command) {
     auto& s = S();
     const sim::Window* w = s.Find(h);
     if (!w || command != kGwHwndNext) return kNoWindow;
-    const std::vector<Hwnd>* list = &s.topLevel;
-    if (w->parent != kNoWindow) {
-        const sim::Window* p = s.Find(w->parent);
-        if (!p) return kNoWindow;
-        list = &p->children;
-    }
+    const std::vector<Hwnd>* list = sim::ChildrenOf(s, w->parent);
+    if (!list) return kNoWindow;
     const auto it = std::find(list->begin(), list->end(), h);
     return it == list->end() || it + 1 == list->end() ? kNoWindow : *(it + 1);
 }
