@@ -178,9 +178,11 @@ class Session(unittest.TestCase):
               f"included); the first's about picture was seen {seen * 1000:.0f} ms after the second start")
 
         # Once the about is over the notification area shows again: one icon, the first's.
+        # The taskbar draws what the mascot uncovered when it comes to it, which under
+        # load can be a while after the mascot went.
         wait_for("the mascot to go", lambda: not self.vennik.mascot()["visible"], timeout=5)
+        self.wait_icon(True, "tray-after", timeout=5)
         after = self.desk.screenshot(f"{self.id_short()}-tray-after")
-        self.assertTrue(self.tray.shown(after, self.slot), "the first Vennik's icon is gone")
         self.assertEqual(self.tray.in_use(after), self.slot + 1, "more than one icon of Vennik")
         self.assertTrue(self.vennik.app.running())
 
