@@ -42,16 +42,11 @@ process_tree = rest.process_tree
 def cpu_ns(pid):
     """CPU time of the process tree under pid, all threads, in nanoseconds."""
     total = 0
-    for p in process_tree(pid):
+    for text in rest.task_files(pid, "schedstat"):
         try:
-            tasks = os.listdir(f"/proc/{p}/task")
-        except OSError:
-            continue
-        for t in tasks:
-            try:
-                total += int(pathlib.Path(f"/proc/{p}/task/{t}/schedstat").read_text().split()[0])
-            except (OSError, ValueError, IndexError):
-                pass
+            total += int(text.split()[0])
+        except (ValueError, IndexError):
+            pass
     return total
 
 

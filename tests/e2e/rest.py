@@ -24,11 +24,9 @@ def process_tree(pid):
     return tree
 
 
-def wakeups(pid):
-    """Context switches of every thread of the process tree under pid, from each task's
-    status: a thread that sleeps and is woken switches at least once, so at rest their sum
-    counts the process's wake-ups (and any time it was preempted)."""
-    total = 0
+def task_files(pid, name):
+    """The text of /proc/<p>/task/<t>/<name> for every thread t of every process p of the
+    tree under pid; a thread or process that ended meanwhile is left out."""
     for p in process_tree(pid):
         try:
             tasks = os.listdir(f"/proc/{p}/task")
@@ -36,12 +34,17 @@ def wakeups(pid):
             continue
         for t in tasks:
             try:
-                lines = pathlib.Path(f"/proc/{p}/task/{t}/status").read_text().splitlines()
+                yield pathlib.Path(f"/proc/{p}/task/{t}/{name}").read_text()
             except OSError:
                 continue
-            total += sum(int(line.split()[1]) for line in lines
-                         if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
-    return total
+
+
+def wakeups(pid):
+    """Context switches of every thread of the process tree under pid, from each task's
+    status: a thread that sleeps and is woken switches at least once, so at rest their sum
+    counts the process's wake-ups (and any time it was preempted)."""
+    return sum(int(line.split()[1]) for text in task_files(pid, "status") for line in text.splitlines()
+               if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")))
 
 
 def wine_version():
