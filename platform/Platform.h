@@ -59,6 +59,14 @@ inline constexpr Hwnd kHwndTop{0};
 inline constexpr Hwnd kHwndTopMost{static_cast<std::uintptr_t>(-1)};
 inline constexpr Hwnd kHwndNoTopMost{static_cast<std::uintptr_t>(-2)};
 
+// The parent that makes a window message-only (CreateWindowUtf8): it takes the
+// messages sent and posted to it, its timers' ticks among them, and nothing
+// else. It is no top-level window: no broadcast reaches it, FindWindowA and the
+// walk of the top-level windows pass it by, and it is never shown. Found with
+// FindWindowExA(kHwndMessage, ...). Under Wine such a window costs the display
+// nothing.
+inline constexpr Hwnd kHwndMessage{static_cast<std::uintptr_t>(-3)};
+
 template <class H>
 constexpr std::uintptr_t Raw(H h) noexcept {
     return static_cast<std::uintptr_t>(h);
@@ -227,8 +235,9 @@ using WndProc = LResult (*)(Hwnd, Msg, WParam, LParam);
 bool RegisterWindowClass(const char* className, WndProc proc);
 
 // Creates a window. caption is UTF-8. parentOrOwner is the parent for kWsChild
-// windows and the owner otherwise. userData reaches the window procedure with
-// WM_NCCREATE and WM_CREATE; read it with CreateMessageUserData(lParam).
+// windows and the owner otherwise; kHwndMessage makes a message-only window.
+// userData reaches the window procedure with WM_NCCREATE and WM_CREATE; read it
+// with CreateMessageUserData(lParam).
 Hwnd CreateWindowUtf8(std::uint32_t exStyle, const char* className, std::string_view captionUtf8,
                       std::uint32_t style, int x, int y, int width, int height, Hwnd parentOrOwner,
                       void* userData);
@@ -255,9 +264,9 @@ int GetWindowTextA(Hwnd, char* buffer, int capacity);
 // terminating zero; returns the count copied (0 for an invalid window).
 int GetClassNameA(Hwnd, char* buffer, int capacity);
 Hwnd FindWindowA(const char* className, const char* title);
-// The next direct child of parent (0 = the desktop: top-level windows) after
-// `after` (0 = the first) whose class is className (compared without case; null:
-// any class), in z-order.
+// The next direct child of parent (0 = the desktop: top-level windows;
+// kHwndMessage: the message-only windows) after `after` (0 = the first) whose
+// class is className (compared without case; null: any class), in z-order.
 Hwnd FindWindowExA(Hwnd parent, Hwnd after, const char* className, const char* title);
 // The direct child of parent (0 = the desktop: the top-level windows) at the
 // top of the z-order; 0 when it has none.

@@ -50,6 +50,7 @@ struct Window {
     plat::Hicon iconSmall{};
     plat::Hicon iconBig{};
     bool destroying = false;
+    bool messageOnly = false;          // made with kHwndMessage: no top-level window
     bool pressed = false;              // built-in button: between down and up
     std::optional<int> dialogResult;   // built-in dialog: set when it ends
     std::uint32_t dialogButtons = 0;
@@ -173,6 +174,7 @@ public:
     // ---- tables
     std::map<std::uintptr_t, std::unique_ptr<Window>> windows;
     std::vector<plat::Hwnd> topLevel;  // z-order, top first
+    std::vector<plat::Hwnd> messageOnly;  // the message-only windows, newest last
     bool stallFindWindowAfter = false;
     int findWindowAfterStalls = 0;
     std::map<std::string, plat::WndProc> classes;  // upper-cased names

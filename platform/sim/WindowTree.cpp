@@ -19,7 +19,7 @@ const Window* State::Find(plat::Hwnd h) const {
 
 std::vector<plat::Hwnd>& State::Siblings(const Window& w) {
     if (w.parent != plat::kNoWindow) return Find(w.parent)->children;
-    return topLevel;
+    return w.messageOnly ? messageOnly : topLevel;
 }
 
 plat::Hwnd State::Root(plat::Hwnd h) const {
@@ -42,7 +42,7 @@ plat::Point State::Origin(const Window& w) const {
 
 bool State::IsVisible(plat::Hwnd h) const {
     const Window* w = Find(h);
-    if (!w) return false;
+    if (!w || w->messageOnly) return false;
     for (; w; w = Find(w->parent)) {
         if (!w->Visible()) return false;
     }
@@ -98,7 +98,10 @@ plat::Hwnd State::Create(ProgramId program, std::uint32_t exStyle, const std::st
     }
     plat::Hwnd parent{};
     plat::Hwnd owner{};
-    if (style & plat::kWsChild) {
+    const bool messageOnlyWindow = parentOrOwner == plat::kHwndMessage;
+    if (messageOnlyWindow) {
+        // Neither parent nor owner of ours: a child of the system's message root.
+    } else if (style & plat::kWsChild) {
         if (!Find(parentOrOwner)) return plat::kNoWindow;
         parent = parentOrOwner;
     } else if (parentOrOwner != plat::kNoWindow) {
@@ -117,13 +120,16 @@ plat::Hwnd State::Create(ProgramId program, std::uint32_t exStyle, const std::st
     w->rect = rect;
     w->parent = parent;
     w->owner = owner;
+    w->messageOnly = messageOnlyWindow;
     w->proc = proc;
     w->otherProc = std::move(otherProc);
     w->controlId = controlId;
     w->serial = ++serial;
     ResizeSurface(*w);
     windows.emplace(plat::Raw(h), std::move(w));
-    if (parent != plat::kNoWindow) {
+    if (messageOnlyWindow) {
+        messageOnly.push_back(h);
+    } else if (parent != plat::kNoWindow) {
         Find(parent)->children.push_back(h);  // children go below their siblings, in creation order
     } else {
         auto firstNormal = std::find_if(topLevel.begin(), topLevel.end(),
@@ -148,7 +154,7 @@ plat::Hwnd State::Create(ProgramId program, std::uint32_t exStyle, const std::st
         Call(h, plat::kWmSize, 0, size, false);
         Call(h, plat::kWmMove, 0, pos, false);
     }
-    if ((style & plat::kWsVisible) && Find(h)) Show(h, plat::kSwShow);
+    if ((style & plat::kWsVisible) && !messageOnlyWindow && Find(h)) Show(h, plat::kSwShow);
     return Find(h) ? h : plat::kNoWindow;
 }
 

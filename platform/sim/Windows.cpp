@@ -19,10 +19,11 @@ bool SameText(const char* a, const std::string& b) {
     return Upper(a) == Upper(b);
 }
 
-// The children of parent in z-order, top first (0: the top-level windows);
-// null for an invalid parent.
+// The children of parent in z-order, top first (0: the top-level windows;
+// kHwndMessage: the message-only ones); null for an invalid parent.
 const std::vector<plat::Hwnd>* ChildrenOf(const State& s, plat::Hwnd parent) {
     if (parent == plat::kNoWindow) return &s.topLevel;
+    if (parent == plat::kHwndMessage) return &s.messageOnly;
     const Window* p = s.Find(parent);
     return p ? &p->children : nullptr;
 }
@@ -238,7 +239,7 @@ Hwnd GetWindow(Hwnd h, unsigned command) {
     auto& s = S();
     const sim::Window* w = s.Find(h);
     if (!w || command != kGwHwndNext) return kNoWindow;
-    const std::vector<Hwnd>* list = sim::ChildrenOf(s, w->parent);
+    const std::vector<Hwnd>* list = sim::ChildrenOf(s, w->messageOnly ? kHwndMessage : w->parent);
     if (!list) return kNoWindow;
     const auto it = std::find(list->begin(), list->end(), h);
     return it == list->end() || it + 1 == list->end() ? kNoWindow : *(it + 1);
@@ -248,7 +249,8 @@ Hwnd GetForegroundWindow() { return S().foreground; }
 
 bool SetForegroundWindow(Hwnd h) {
     auto& s = S();
-    if (!s.Find(h)) return false;
+    const sim::Window* w = s.Find(h);
+    if (!w || w->messageOnly) return false;
     Hwnd root = s.Root(h);
     s.BringToTop(root);
     s.SetForeground(root);

@@ -19,7 +19,8 @@ constexpr plat::WParam kWaActive = 1;
 
 void State::SetForeground(plat::Hwnd h) {
     plat::Hwnd root = Root(h);
-    if (root == foreground || !Find(root)) return;
+    // A message-only window is never in front.
+    if (root == foreground || !Find(root) || Find(root)->messageOnly) return;
     plat::Hwnd old = foreground;
     foreground = root;
     if (Find(old)) Call(old, plat::kWmActivate, kWaInactive, static_cast<plat::LParam>(plat::Raw(root)), false);
@@ -115,7 +116,9 @@ bool State::Place(plat::Hwnd h, plat::Hwnd after) {
 
 bool State::Show(plat::Hwnd h, int command) {
     Window* w = Find(h);
-    if (!w) return false;
+    // Differs from Windows, which sets the style of a message-only window it
+    // can never show: here the call changes nothing.
+    if (!w || w->messageOnly) return false;
     bool was = w->Visible();
     if (command == plat::kSwShowDefault) command = startupShow == plat::kSwShowDefault ? plat::kSwShowNormal : startupShow;
     bool topLevelWindow = w->parent == plat::kNoWindow;
@@ -197,7 +200,7 @@ bool State::SetPos(plat::Hwnd h, plat::Hwnd after, int x, int y, int cx, int cy,
         ResizeSurface(*w);
         if (!(flags & plat::kSwpNoRedraw)) Invalidate(*w, nullptr, true);
     }
-    if ((flags & plat::kSwpShowWindow) && !w->Visible()) {
+    if ((flags & plat::kSwpShowWindow) && !w->Visible() && !w->messageOnly) {
         w->style |= plat::kWsVisible;
         Invalidate(*w, nullptr, true);
     }
@@ -205,7 +208,8 @@ bool State::SetPos(plat::Hwnd h, plat::Hwnd after, int x, int y, int cx, int cy,
         w->style &= ~plat::kWsVisible;
         if (foreground == h) ActivateOther(h);
     }
-    if (!(flags & plat::kSwpNoActivate) && w->parent == plat::kNoWindow && w->Visible()) SetForeground(h);
+    if (!(flags & plat::kSwpNoActivate) && w->parent == plat::kNoWindow && !w->messageOnly && w->Visible())
+        SetForeground(h);
     if (moved && Find(h)) Call(h, plat::kWmMove, 0, plat::MakeLParam(r.left, r.top), false);
     if (sized && Find(h)) Call(h, plat::kWmSize, 0, plat::MakeLParam(r.right - r.left, r.bottom - r.top), false);
     return true;

@@ -67,7 +67,7 @@ using TOwnedBitmap = TOwned<plat::Hbitmap, &handles::DeleteBitmap>;
 using TOwnedDc = TOwned<plat::Hdc, &handles::DeleteDc>;
 using TOwnedIcon = TOwned<plat::Hicon, &handles::DestroyIcon>;
 using TOwnedMenu = TOwned<plat::Hmenu, &handles::DestroyMenu>;
-// A window of AllocateHWnd, given back with DeallocateHWnd.
+// A window of AllocateHWnd or AllocateMessageWindow, given back with DeallocateHWnd.
 using TOwnedUtilityWindow = TOwned<plat::Hwnd, &handles::DeallocateWindow>;
 // A window of a class of the program's own, made with CreateWindowUtf8 (the
 // class library's own windows are owned through WindowObjects instead).

@@ -50,8 +50,9 @@ VENNIK_IDLE_PATH void TTimer::TimerWindow::WindowMessage(plat::Hwnd hwnd, TMessa
 }
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {
-    // Not armed yet: there is no OnTimer.
-    window_.Reset(AllocateHWnd(std::make_shared<TimerWindow>(*this)));
+    // Not armed yet: there is no OnTimer. Its ticks are posted to the window
+    // itself, so a message-only window serves.
+    window_.Reset(AllocateMessageWindow(std::make_shared<TimerWindow>(*this)));
 }
 
 TTimer::~TTimer() {

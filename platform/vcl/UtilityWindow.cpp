@@ -37,6 +37,15 @@ plat::Hwnd AllocateHWnd(std::shared_ptr<TWindowObject> object) {
     return CreateObjectWindow(spec, std::move(object));
 }
 
+plat::Hwnd AllocateMessageWindow(std::shared_ptr<TWindowObject> object) {
+    TWindowSpec spec;
+    spec.ExStyle = plat::kWsExToolWindow;
+    spec.ClassName = "TPUtilWindow";
+    spec.Style = plat::kWsPopup;
+    spec.WndParent = plat::kHwndMessage;
+    return CreateObjectWindow(spec, std::move(object));
+}
+
 plat::Hwnd AllocateHWnd(TUtilityWndProc routine) {
     auto object = std::make_shared<UtilityObject>(std::move(routine));
     const plat::Hwnd hwnd = AllocateHWnd(std::shared_ptr<TWindowObject>(object));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/contract/ContractFixture.h"
+#include "tests/contract/WhichWine.h"
 
 namespace contract {
 namespace {
@@ -237,6 +238,41 @@ TEST_F(WindowContract, ParentZeroMeansTopLevelWindowsOnly) {
     EXPECT_EQ(FindWindowA(kOtherClass, nullptr), top);
     DestroyWindow(top);
     EXPECT_EQ(FindWindowA(kOtherClass, nullptr), kNoWindow) << "a child is no top-level window";
+}
+
+// The timers' windows: they take what is posted to them and their ticks, and
+// no search of the top-level windows meets them.
+TEST_F(WindowContract, AMessageOnlyWindowTakesPostsAndTicksAndIsNoTopLevelWindow) {
+    const Hwnd w = MakeWindow(kWsPopup, kHwndMessage, {0, 0, 0, 0}, "", kOtherClass, kWsExToolWindow);
+    ASSERT_NE(w, kNoWindow);
+    EXPECT_TRUE(IsWindow(w));
+    EXPECT_FALSE(IsWindowVisible(w));
+    if (WineMajorVersion() != 0) {
+        // Windows' FindWindowA passes message-only windows by. Wine departs from
+        // it: its search of the top-level windows finds them too.
+        EXPECT_EQ(FindWindowA(kOtherClass, nullptr), w) << "this Wine now does what Windows does";
+    } else {
+        EXPECT_EQ(FindWindowA(kOtherClass, nullptr), kNoWindow) << "found among the top-level windows";
+    }
+    EXPECT_EQ(FindWindowExA(kHwndMessage, kNoWindow, kOtherClass, nullptr), w);
+    bool seen = false;
+    for (Hwnd t = GetTopWindow(kNoWindow); t != kNoWindow && !seen; t = GetWindow(t, kGwHwndNext)) seen = t == w;
+    EXPECT_FALSE(seen) << "met in the walk of the top-level windows";
+
+    Pump();
+    Log().clear();
+    EXPECT_TRUE(PostMessageA(w, kWmUser + 4, 9, 0));
+    EXPECT_NE(SetTimer(w, 3, 20), 0u);
+    const std::uint32_t start = GetTickCount();
+    while (LoggedMessages(w).size() < 2 && GetTickCount() - start < 3000) {
+        WaitForMessage(3000);
+        Pump();
+    }
+    EXPECT_TRUE(KillTimer(w, 3));
+    ASSERT_GE(LoggedMessages(w).size(), 2u);
+    EXPECT_EQ(LoggedMessages(w)[0], kWmUser + 4);
+    EXPECT_EQ(Log()[0].wParam, 9u);
+    EXPECT_EQ(LoggedMessages(w)[1], kWmTimer);
 }
 
 TEST_F(WindowContract, ForegroundFollowsSetForegroundWindow) {

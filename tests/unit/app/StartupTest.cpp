@@ -3,7 +3,10 @@
 // a failure while starting does.
 #include "AppFixture.h"
 
+#include <algorithm>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "components/FormRgn.h"
 #include "components/TaskBarInfo.h"
@@ -172,6 +175,30 @@ TEST_F(StartupTest, TheIconIsAddedBeforeTheTaskbarIsAskedAnything) {
     EXPECT_NE(Run(), 0);
     EXPECT_TRUE(desktop.TrayIcons().empty());
     EXPECT_TRUE(desktop.AppBarCalls().empty()) << desktop.AppBarCalls().size() << " app-bar calls";
+}
+
+TEST_F(StartupTest, OnlyTheWindowsTheShellOrASecondStartMustReachAreTopLevel) {
+    // Each top-level window is one more for the display to make and for the
+    // shell to hear of while the icon is being drawn: the timers' windows,
+    // which only take their own ticks, are message-only.
+    std::vector<std::string> topLevel;
+    std::vector<std::string> messageOnly;
+    desktop.At(kStart + 50, [&] {
+        for (const plat::Hwnd h : desktop.TopLevelWindows()) {
+            if (desktop.ProgramOf(h) == sim::kOurProgram) topLevel.push_back(desktop.ClassName(h));
+        }
+        for (plat::Hwnd h = plat::FindWindowExA(plat::kHwndMessage, plat::kNoWindow, nullptr, nullptr);
+             h != plat::kNoWindow; h = plat::GetWindow(h, plat::kGwHwndNext)) {
+            messageOnly.push_back(desktop.ClassName(h));
+        }
+    });
+    QuitAt(kStart + 200);
+    Run();
+    std::sort(topLevel.begin(), topLevel.end());
+    EXPECT_EQ(topLevel, (std::vector<std::string>{"TApplication", "TForm", "TForm", "TPUtilWindow", "TPUtilWindow",
+                                                  "TVennikInstance"}))
+        << "the application's window, the mascot, the balloon, the two that hear a restarted shell, the ear";
+    EXPECT_EQ(messageOnly, (std::vector<std::string>{"TPUtilWindow", "TPUtilWindow"})) << "the two timers";
 }
 
 }  // namespace

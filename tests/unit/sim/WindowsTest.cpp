@@ -167,6 +167,37 @@ TEST_F(Windows, ShowingActivatesUnlessToldNotTo) {
     EXPECT_FALSE(SetForegroundWindow(Hwnd{7}));
 }
 
+TEST_F(Windows, AMessageOnlyWindowHearsNoBroadcastAndIsNeverShownNorInFront) {
+    const Hwnd front = Make();
+    ShowWindow(front, kSwShow);
+    const Hwnd hidden = Make();
+    const Hwnd only = Make(kWsPopup, kHwndMessage);
+    ASSERT_NE(only, kNoWindow);
+    const Msg taskbarCreated = RegisterWindowMessageA("TaskbarCreated");
+    desk.BroadcastDisplayChange();
+    desk.RestartShell();
+    desk.Pump();
+    EXPECT_EQ(Count(hidden, kWmDisplayChange), 1);
+    EXPECT_EQ(Count(hidden, taskbarCreated), 1);
+    EXPECT_EQ(Count(only, kWmDisplayChange), 0);
+    EXPECT_EQ(Count(only, taskbarCreated), 0);
+    EXPECT_TRUE(PostMessageA(only, kWmUser, 0, 0));
+    desk.Pump();
+    EXPECT_EQ(Count(only, kWmUser), 1) << "what is posted to it comes";
+
+    const auto& tops = desk.TopLevelWindows();
+    EXPECT_EQ(std::count(tops.begin(), tops.end(), only), 0);
+    EXPECT_FALSE(ShowWindow(only, kSwShow));
+    EXPECT_TRUE(SetWindowPos(only, kHwndTop, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpShowWindow));
+    EXPECT_FALSE(IsWindowVisible(only));
+    EXPECT_FALSE(SetForegroundWindow(only));
+    EXPECT_EQ(GetForegroundWindow(), front);
+    EXPECT_EQ(FindWindowExA(kHwndMessage, kNoWindow, "SimTestWindow", nullptr), only);
+    EXPECT_EQ(GetWindow(only, kGwHwndNext), kNoWindow);
+    EXPECT_TRUE(DestroyWindow(only));
+    EXPECT_EQ(FindWindowExA(kHwndMessage, kNoWindow, nullptr, nullptr), kNoWindow);
+}
+
 TEST_F(Windows, TaskbarButtonsFollowOwnerAndToolWindowRules) {
     Hwnd plain = Make(kWsPopup | kWsVisible);
     Hwnd tool = Make(kWsPopup | kWsVisible, kNoWindow, {0, 0, 1, 1}, kWsExToolWindow);

@@ -1,6 +1,7 @@
 // TTimer: when it fires, what a change of Interval does, and failures in OnTimer.
 #include "VclFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -118,12 +119,15 @@ TEST_F(TimerTest, AFailureInOnTimerIsShownAndTheTimerGoesOn) {
     EXPECT_EQ(timer->Interval(), 100u);
 }
 
-TEST_F(TimerTest, ItsWindowIsAHiddenToolWindowAndGoesWithIt) {
+TEST_F(TimerTest, ItsWindowIsMessageOnlyAndGoesWithIt) {
     timer->SetInterval(100);
     ASSERT_EQ(desktop.OurWindows().size(), 1u);
     const plat::Hwnd window = desktop.OurWindows()[0];
     EXPECT_FALSE(plat::IsWindowVisible(window));
-    EXPECT_NE(desktop.ExStyle(window) & plat::kWsExToolWindow, 0u);
+    const std::vector<plat::Hwnd> tops = desktop.TopLevelWindows();
+    EXPECT_EQ(std::count(tops.begin(), tops.end(), window), 0)
+        << "a top-level window, one more for the display to make and the shell to hear of";
+    EXPECT_EQ(plat::FindWindowExA(plat::kHwndMessage, plat::kNoWindow, nullptr, nullptr), window);
     timer.reset();
     EXPECT_FALSE(plat::IsWindow(window));
     EXPECT_EQ(desktop.Live(), sim::HandleCounts{});
