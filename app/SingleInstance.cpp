@@ -16,6 +16,13 @@ constexpr std::uint32_t kRetryMs = 100;
 
 TInstanceWindow* gWindow = nullptr;
 
+// The running Vennik's ear; a build before the ear was message-only made it a
+// hidden top-level window, which Windows' FindWindowA finds instead.
+plat::Hwnd RunningEar() {
+    const plat::Hwnd ear = plat::FindWindowExA(plat::kHwndMessage, plat::kNoWindow, kWindowClass, nullptr);
+    return ear != plat::kNoWindow ? ear : plat::FindWindowA(kWindowClass, nullptr);
+}
+
 }  // namespace
 
 bool TInstanceLock::Acquire() {
@@ -26,7 +33,7 @@ bool TInstanceLock::Acquire() {
         // Without the mutex nothing can be told: better two Venniks than none.
         if (!mutex_ || !existed) return true;
         mutex_.Reset();
-        const plat::Hwnd running = plat::FindWindowA(kWindowClass, nullptr);
+        const plat::Hwnd running = RunningEar();
         if (running != plat::kNoWindow && show != 0 && plat::PostMessageA(running, show, 0, 0)) return false;
         // Nothing is in this start's queue: the wait is a pause.
         plat::WaitForMessage(kRetryMs);
@@ -38,9 +45,11 @@ TInstanceWindow::TInstanceWindow(std::function<void()> onShow)
     : onShow_(std::move(onShow)), showMessage_(plat::RegisterWindowMessageA(kShowYourselfMessage)) {
     plat::RegisterWindowClass(kWindowClass, &TInstanceWindow::WndProc);
     gWindow = this;
-    // Top-level and never shown: found by its class, no taskbar button.
+    // Message-only: it takes only the message posted to it, and is found by its
+    // class among the message-only windows. A hidden top-level window, made
+    // just after the icon's add, puts off the icon's drawing under Wine 10.
     hwnd_.Reset(plat::CreateWindowUtf8(plat::kWsExToolWindow, kWindowClass, "", plat::kWsPopup, 0, 0, 0, 0,
-                                       plat::kNoWindow, nullptr));
+                                       plat::kHwndMessage, nullptr));
 }
 
 TInstanceWindow::~TInstanceWindow() {

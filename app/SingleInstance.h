@@ -34,8 +34,8 @@ private:
     vcl::TOwnedMutex mutex_;
 };
 
-// The running Vennik's ear: a hidden top-level window of kWindowClass that
-// calls onShow for each kShowYourselfMessage.
+// The running Vennik's ear: a message-only window of kWindowClass that calls
+// onShow for each kShowYourselfMessage.
 class TInstanceWindow {
 public:
     explicit TInstanceWindow(std::function<void()> onShow);

@@ -63,8 +63,7 @@ inline constexpr Hwnd kHwndNoTopMost{static_cast<std::uintptr_t>(-2)};
 // messages sent and posted to it, its timers' ticks among them, and nothing
 // else. It is no top-level window: no broadcast reaches it, FindWindowA and the
 // walk of the top-level windows pass it by, and it is never shown. Found with
-// FindWindowExA(kHwndMessage, ...). Under Wine such a window costs the display
-// nothing.
+// FindWindowExA(kHwndMessage, ...); Wine's FindWindowA finds it as well.
 inline constexpr Hwnd kHwndMessage{static_cast<std::uintptr_t>(-3)};
 
 template <class H>

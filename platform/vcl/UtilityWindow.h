@@ -22,9 +22,9 @@ plat::Hwnd AllocateHWnd(TUtilityWndProc routine);
 plat::Hwnd AllocateHWnd(std::shared_ptr<TWindowObject> object);
 // A message-only window answered by `object` (plat::kHwndMessage): for a window
 // that only takes what is sent or posted to it, such as a timer's ticks. No
-// broadcast reaches it and it is no top-level window: under Wine it costs the
-// display and the shell nothing, where a hidden top-level window is one more
-// for the display to make and for the shell to hear of.
+// broadcast reaches it and it is no top-level window. Under Wine 10 each hidden
+// top-level window made just after the tray icon's add put off the icon's
+// drawing (bench/README.md).
 plat::Hwnd AllocateMessageWindow(std::shared_ptr<TWindowObject> object);
 // Destroys the window; its routine sees the destroy messages, then is freed.
 void DeallocateHWnd(plat::Hwnd window);

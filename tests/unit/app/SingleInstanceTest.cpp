@@ -16,10 +16,12 @@ protected:
         first = desktop.AddProgram("Vennik.exe (first)");
         desktop.ActAs(first, [&] { firstMutex = plat::CreateMutexA(single_instance::kMutexName, nullptr); });
     }
-    void FirstOpensItsWindow() {
+    // A first of an earlier build listens with a hidden top-level window.
+    void FirstOpensItsWindow(bool earlierBuild = false) {
         sim::WindowSpec spec;
         spec.className = single_instance::kWindowClass;
         spec.style = plat::kWsPopup;
+        spec.parentOrOwner = earlierBuild ? plat::kNoWindow : plat::kHwndMessage;
         firstWindow = desktop.CreateWindowFor(first, spec);
     }
     void FirstEnds() {
@@ -48,6 +50,15 @@ TEST_F(SingleInstanceTest, ASecondStartAsksTheFirstToShowItselfAndEndsAtOnceWith
     EXPECT_TRUE(desktop.OurWindows().empty());
     EXPECT_TRUE(desktop.TrayCalls().empty()) << "the second start touched the notification area";
     EXPECT_TRUE(desktop.AppBarCalls().empty());
+    EXPECT_EQ(Form1, nullptr);
+}
+
+TEST_F(SingleInstanceTest, AFirstOfAnEarlierBuildWithATopLevelEarIsAskedAsWell) {
+    FirstHoldsTheMutex();
+    FirstOpensItsWindow(true);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(desktop.Now(), kStart) << "the second start lingered";
+    EXPECT_EQ(AsksToShow(), 1);
     EXPECT_EQ(Form1, nullptr);
 }
 

@@ -177,10 +177,10 @@ TEST_F(StartupTest, TheIconIsAddedBeforeTheTaskbarIsAskedAnything) {
     EXPECT_TRUE(desktop.AppBarCalls().empty()) << desktop.AppBarCalls().size() << " app-bar calls";
 }
 
-TEST_F(StartupTest, OnlyTheWindowsTheShellOrASecondStartMustReachAreTopLevel) {
-    // Each top-level window is one more for the display to make and for the
-    // shell to hear of while the icon is being drawn: the timers' windows,
-    // which only take their own ticks, are message-only.
+TEST_F(StartupTest, OnlyTheWindowsTheShellMustReachAreTopLevel) {
+    // Under Wine 10 each hidden top-level window made after the icon's add put
+    // off the icon's drawing: the timers' windows and the ear, which only take
+    // what is posted to them, are message-only.
     std::vector<std::string> topLevel;
     std::vector<std::string> messageOnly;
     desktop.At(kStart + 50, [&] {
@@ -195,10 +195,11 @@ TEST_F(StartupTest, OnlyTheWindowsTheShellOrASecondStartMustReachAreTopLevel) {
     QuitAt(kStart + 200);
     Run();
     std::sort(topLevel.begin(), topLevel.end());
-    EXPECT_EQ(topLevel, (std::vector<std::string>{"TApplication", "TForm", "TForm", "TPUtilWindow", "TPUtilWindow",
-                                                  "TVennikInstance"}))
-        << "the application's window, the mascot, the balloon, the two that hear a restarted shell, the ear";
-    EXPECT_EQ(messageOnly, (std::vector<std::string>{"TPUtilWindow", "TPUtilWindow"})) << "the two timers";
+    EXPECT_EQ(topLevel, (std::vector<std::string>{"TApplication", "TForm", "TForm", "TPUtilWindow", "TPUtilWindow"}))
+        << "the application's window, the mascot, the balloon, the two that hear a restarted shell";
+    std::sort(messageOnly.begin(), messageOnly.end());
+    EXPECT_EQ(messageOnly, (std::vector<std::string>{"TPUtilWindow", "TPUtilWindow", "TVennikInstance"}))
+        << "the two timers and the ear of a second start";
 }
 
 }  // namespace
