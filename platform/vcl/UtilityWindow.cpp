@@ -27,23 +27,25 @@ private:
     bool entered_ = false;
 };
 
-}  // namespace
-
-plat::Hwnd AllocateHWnd(std::shared_ptr<TWindowObject> object) {
+// A hidden pop-up tool window of the utility class; parent kHwndMessage makes
+// it message-only.
+plat::Hwnd CreateUtilityWindow(std::shared_ptr<TWindowObject> object, plat::Hwnd parent) {
     TWindowSpec spec;
     spec.ExStyle = plat::kWsExToolWindow;
     spec.ClassName = "TPUtilWindow";
     spec.Style = plat::kWsPopup;
+    spec.WndParent = parent;
     return CreateObjectWindow(spec, std::move(object));
 }
 
+}  // namespace
+
+plat::Hwnd AllocateHWnd(std::shared_ptr<TWindowObject> object) {
+    return CreateUtilityWindow(std::move(object), plat::kNoWindow);
+}
+
 plat::Hwnd AllocateMessageWindow(std::shared_ptr<TWindowObject> object) {
-    TWindowSpec spec;
-    spec.ExStyle = plat::kWsExToolWindow;
-    spec.ClassName = "TPUtilWindow";
-    spec.Style = plat::kWsPopup;
-    spec.WndParent = plat::kHwndMessage;
-    return CreateObjectWindow(spec, std::move(object));
+    return CreateUtilityWindow(std::move(object), plat::kHwndMessage);
 }
 
 plat::Hwnd AllocateHWnd(TUtilityWndProc routine) {
