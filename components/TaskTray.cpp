@@ -8,7 +8,6 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Exception.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/UtilityWindow.h"
 
 static_assert(sizeof(void*) != 4 || sizeof(plat::NotifyIconRecord) == 88,
               "the shell reads the earliest record layout, 88 bytes on 32-bit Windows");
@@ -27,8 +26,6 @@ vcl::TStringList& IconList() {
 
 TNotifyWindow* gNotifyWindow = nullptr;
 bool gInTrayMessage = false;
-
-constexpr std::uintptr_t kReAddTimer = 1;
 
 std::string Decimal(std::int64_t id) { return std::to_string(id); }
 
@@ -88,9 +85,10 @@ TTaskTray::TTaskTray(vcl::TComponent* AOwner) : vcl::TComponent(AOwner), FIconID
 
 TTaskTray::~TTaskTray() {
     DeleteIcon();
-    if (FShellWnd) {
-        plat::KillTimer(FShellWnd.Get(), kReAddTimer);
-        FShellWnd.Reset();
+    if (FHooked) {
+        StopReAdding();
+        vcl::Application->UnhookMainWindow(this);
+        FHooked = false;
     }
     const int index = IconList().IndexOfObject(this);
     if (index >= 0) IconList().Delete(index);
@@ -120,11 +118,13 @@ void TTaskTray::UpdateIcon() {
         window->SetParent(owner);
         gNotifyWindow = window;
     }
-    if (!FShellWnd) {
+    if (!FHooked) {
+        // A restarted shell says so to every top-level window. The application
+        // window, made with the owner's, hears it for the component: a window
+        // of its own would be one more to make before the icon.
         FTaskbarCreated = plat::RegisterWindowMessageA("TaskbarCreated");
-        FShellWnd.Reset(vcl::AllocateHWnd([this](plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {
-            return ShellWndProc(msg, wParam, lParam);
-        }));
+        vcl::Application->HookMainWindow(this, [this](vcl::TMessage& Message) { return AppWindowHook(Message); });
+        FHooked = true;
     }
 
     // Only an add names the window and the message; a modify must not change
@@ -158,16 +158,25 @@ void TTaskTray::DeleteIcon() {
     FRegistered = false;
 }
 
-plat::LResult TTaskTray::ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::LParam LParam) {
-    if (Msg == FTaskbarCreated && FTaskbarCreated != 0) {
+// Every component hears the broadcast; each one's retry timer is its own,
+// told apart by the component's address.
+bool TTaskTray::AppWindowHook(vcl::TMessage& Message) {
+    if (Message.Msg == FTaskbarCreated && FTaskbarCreated != 0) {
         ShellRestarted();
-        return 0;
+        return false;  // the other components and the application hear it too
     }
-    if (Msg == plat::kWmTimer && WParam == kReAddTimer) {
+    if (Message.Msg == plat::kWmTimer && Message.WParam == ReAddTimerId()) {
         TryReAdd();
-        return 0;
+        Message.Result = 0;
+        return true;
     }
-    return plat::DefWindowProcA(FShellWnd.Get(), Msg, WParam, LParam);
+    return false;
+}
+
+std::uintptr_t TTaskTray::ReAddTimerId() const { return reinterpret_cast<std::uintptr_t>(this); }
+
+void TTaskTray::StopReAdding() {
+    if (vcl::Application->HandleAllocated()) plat::KillTimer(vcl::Application->Handle(), ReAddTimerId());
 }
 
 // The icon is added anew from the record it was added with: same window,
@@ -175,7 +184,7 @@ plat::LResult TTaskTray::ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::
 // shell that announces itself but still holds the icon; a new one answers it
 // with a refusal, which changes nothing.
 void TTaskTray::ShellRestarted() {
-    plat::KillTimer(FShellWnd.Get(), kReAddTimer);
+    StopReAdding();
     if (FAdded) plat::Shell_NotifyIconA(plat::kNimDelete, &FIconData);
     FAdded = false;
     FReAddsLeft = TaskTray::kReAddAttempts;
@@ -184,20 +193,20 @@ void TTaskTray::ShellRestarted() {
 
 void TTaskTray::TryReAdd() {
     if (!FRegistered || FAdded || FReAddsLeft <= 0) {
-        plat::KillTimer(FShellWnd.Get(), kReAddTimer);
+        StopReAdding();
         return;
     }
     --FReAddsLeft;
     try {
         UpdateIcon();
-        plat::KillTimer(FShellWnd.Get(), kReAddTimer);
+        StopReAdding();
     } catch (const vcl::EInvalidOperation&) {
         const bool firstRefusal = FReAddsLeft == TaskTray::kReAddAttempts - 1;
         const bool again = FReAddsLeft > 0 &&
-                           (!firstRefusal || plat::SetTimer(FShellWnd.Get(), kReAddTimer, TaskTray::kReAddInterval) != 0);
+                           (!firstRefusal || plat::SetTimer(vcl::Application->Handle(), ReAddTimerId(), TaskTray::kReAddInterval) != 0);
         if (!again) {
             // Given up: said once, in the error box, and the program runs on.
-            plat::KillTimer(FShellWnd.Get(), kReAddTimer);
+            StopReAdding();
             FReAddsLeft = 0;
             throw;
         }

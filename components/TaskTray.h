@@ -10,7 +10,7 @@
 // A restarted shell has forgotten every icon and says so with the registered
 // message "TaskbarCreated", broadcast to top-level windows. The callback window
 // is a child window and does not hear it, so a component whose icon is in the
-// notification area keeps a hidden top-level window of its own to listen; a
+// notification area listens through the application window (a hook on it); a
 // registered icon is then added again as it was. A shell that refuses it may
 // still be starting: the add is tried again every kReAddInterval ms, at most
 // kReAddAttempts times in all; only the last refusal is shown.
@@ -82,7 +82,9 @@ protected:
 private:
     friend class TNotifyWindow;
 
-    plat::LResult ShellWndProc(plat::Msg Msg, plat::WParam WParam, plat::LParam LParam);
+    bool AppWindowHook(vcl::TMessage& Message);
+    std::uintptr_t ReAddTimerId() const;
+    void StopReAdding();
     void ShellRestarted();
     void TryReAdd();
 
@@ -95,7 +97,7 @@ private:
     bool FRegistered = false;
     bool FAdded = false;
     bool FTipHeld = false;  // the shell holds a tip of ours: an empty one must be handed over to clear it
-    vcl::TOwnedUtilityWindow FShellWnd;  // hears "TaskbarCreated"; made with the first add
+    bool FHooked = false;  // hears "TaskbarCreated" through the application window from the first add
     plat::Msg FTaskbarCreated = 0;   // 0: the name could not be registered
     int FReAddsLeft = 0;
 };

@@ -79,7 +79,28 @@ plat::Hwnd TApplication::Handle() {
 
 void TApplication::WindowMessage(plat::Hwnd hwnd, TMessage& Message) {
     if (Message.Msg == plat::kWmNcCreate) handle_ = hwnd;
+    // A copy: a hook may add or remove hooks while it runs. One removed by an
+    // earlier hook of this message is not asked.
+    const std::vector<Hook> hooks = hooks_;
+    for (const Hook& hook : hooks) {
+        const bool stillHooked =
+            std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.call == hook.call; });
+        if (stillHooked && (*hook.call)(Message)) return;
+    }
     Message.Result = WndProc(Message.Msg, Message.WParam, Message.LParam);
+}
+
+void TApplication::HookMainWindow(const void* key, TWindowHook hook) {
+    auto call = std::make_shared<const TWindowHook>(std::move(hook));
+    const auto found = std::find_if(hooks_.begin(), hooks_.end(), [key](const Hook& h) { return h.key == key; });
+    if (found != hooks_.end())
+        found->call = std::move(call);  // in its place among the others
+    else
+        hooks_.push_back({key, std::move(call)});
+}
+
+void TApplication::UnhookMainWindow(const void* key) {
+    std::erase_if(hooks_, [key](const Hook& h) { return h.key == key; });
 }
 
 plat::LResult TApplication::WndProc(plat::Msg msg, plat::WParam wParam, plat::LParam lParam) {

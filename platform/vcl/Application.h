@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -91,6 +92,17 @@ public:
 
     // The hidden application window, made on first demand.
     plat::Hwnd Handle();
+    bool HandleAllocated() const { return handle_ != plat::kNoWindow; }
+
+    // Hooks see each message of the application window before it does, in the
+    // order they were added; the first that answers true has handled it, with
+    // the Result it set. A component that must hear what the system broadcasts
+    // to top-level windows hooks here instead of keeping a hidden top-level
+    // window of its own. One hook per key: hooking again with a key replaces
+    // its hook in its place; the key unhooks it, also from within a hook.
+    using TWindowHook = std::function<bool(TMessage& Message)>;
+    void HookMainWindow(const void* key, TWindowHook hook);
+    void UnhookMainWindow(const void* key);
 
     // Shows the exception being handled (call inside a catch block) in the
     // standard error box.
@@ -130,6 +142,11 @@ private:
     std::vector<plat::Hchange> watches_;
     std::vector<std::function<void()>> watchHandlers_;  // one for each watch
     std::uint64_t loopWaits_ = 0;
+    struct Hook {
+        const void* key;
+        std::shared_ptr<const TWindowHook> call;  // kept alive while it runs
+    };
+    std::vector<Hook> hooks_;
 };
 
 // The global application object, made on first use.

@@ -180,7 +180,9 @@ TEST_F(StartupTest, TheIconIsAddedBeforeTheTaskbarIsAskedAnything) {
 TEST_F(StartupTest, OnlyTheWindowsTheShellMustReachAreTopLevel) {
     // Under Wine 10 each hidden top-level window made after the icon's add put
     // off the icon's drawing: the timers' windows and the ear, which only take
-    // what is posted to them, are message-only.
+    // what is posted to them, are message-only. The tray icon hears a
+    // restarted shell through the application window, with no window of its
+    // own.
     std::vector<std::string> topLevel;
     std::vector<std::string> messageOnly;
     desktop.At(kStart + 50, [&] {
@@ -195,8 +197,8 @@ TEST_F(StartupTest, OnlyTheWindowsTheShellMustReachAreTopLevel) {
     QuitAt(kStart + 200);
     Run();
     std::sort(topLevel.begin(), topLevel.end());
-    EXPECT_EQ(topLevel, (std::vector<std::string>{"TApplication", "TForm", "TForm", "TPUtilWindow", "TPUtilWindow"}))
-        << "the application's window, the mascot, the balloon, the two that hear a restarted shell";
+    EXPECT_EQ(topLevel, (std::vector<std::string>{"TApplication", "TForm", "TForm", "TPUtilWindow"}))
+        << "the application's window, the mascot, the balloon, the taskbar component's window";
     std::sort(messageOnly.begin(), messageOnly.end());
     EXPECT_EQ(messageOnly, (std::vector<std::string>{"TPUtilWindow", "TPUtilWindow", "TVennikInstance"}))
         << "the two timers and the ear of a second start";

@@ -129,6 +129,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"NeverTakesIt", 1000, EverySecond(kAttempts), false}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
+TEST_F(ShellRestartTest, TwoRefusedIconsAreEachTriedAgainOnTheirOwnTimer) {
+    TTaskTray* first = ShownTray();
+    TTaskTray* second = ShownTray();
+    const auto firstId = static_cast<std::uint32_t>(first->IconID());
+    const auto secondId = static_cast<std::uint32_t>(second->IconID());
+    const std::size_t mark = Mark();
+    Restart();
+    // Both first adds are refused, and the first icon's next one as well.
+    desktop.RefuseTrayIcons(3);
+    desktop.RunFor(5 * kInterval);
+
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> adds;  // identifier, time from the restart
+    const auto& calls = desktop.TrayCalls();
+    for (std::size_t i = mark; i < calls.size(); ++i) {
+        if (calls[i].operation == plat::kNimAdd) adds.emplace_back(calls[i].record.uID, calls[i].time - restartedAt);
+    }
+    EXPECT_THAT(adds, ElementsAre(std::pair{firstId, 0u}, std::pair{secondId, 0u}, std::pair{firstId, kInterval},
+                                  std::pair{secondId, kInterval}, std::pair{firstId, 2 * kInterval}));
+    EXPECT_THAT(ShellIds(), ::testing::UnorderedElementsAre(firstId, secondId));
+    EXPECT_TRUE(desktop.MessageBoxes().empty());
+    EXPECT_EQ(desktop.Live().timers, 0);
+}
+
+TEST_F(ShellRestartTest, AComponentFreedWhileItsAddIsRetriedLeavesNoTimer) {
+    TTaskTray* tray = ShownTray();
+    Restart();
+    desktop.RefuseTrayIcons(1000);
+    desktop.RunFor(kInterval / 2);
+    ASSERT_EQ(desktop.Live().timers, 1);
+    tray->Free();
+    EXPECT_EQ(desktop.Live().timers, 0);
+    const std::size_t mark = Mark();
+    desktop.RunFor(3 * kInterval);
+    EXPECT_THAT(CallsSince(mark), IsEmpty());
+}
+
 TEST_F(ShellRestartTest, ASecondRestartDuringTheRetriesStartsThemAnew) {
     ShownTray();
     const std::size_t mark = Mark();

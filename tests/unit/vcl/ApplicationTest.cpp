@@ -202,6 +202,42 @@ TEST_F(ApplicationTest, TheTitleIsTheApplicationWindowsCaption) {
     EXPECT_EQ(desktop.CaptionUtf8(vcl::Application->Handle()), "別名");
 }
 
+TEST_F(ApplicationTest, HooksHearTheApplicationWindowInTurnUntilOneHandlesTheMessage) {
+    const plat::Msg broadcast = plat::RegisterWindowMessageA("VennikHookTest");
+    std::vector<std::string> heard;
+    int keyA = 0, keyB = 0, keyC = 0;
+    const auto hook = [&](const char* name, bool handles) {
+        return [&heard, name, handles, broadcast](vcl::TMessage& m) {
+            if (m.Msg != broadcast) return false;
+            heard.push_back(name);
+            if (handles) m.Result = 42;
+            return handles;
+        };
+    };
+    vcl::Application->HookMainWindow(&keyA, hook("a", false));
+    vcl::Application->HookMainWindow(&keyB, hook("b", true));
+    vcl::Application->HookMainWindow(&keyC, hook("c", false));
+    const plat::Hwnd window = vcl::Application->Handle();
+    EXPECT_EQ(plat::SendMessageA(window, broadcast, 0, 0), 42);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"})) << "a later hook heard a handled message";
+
+    // A hook that unhooks a later one: that one is not asked for this message.
+    heard.clear();
+    vcl::Application->HookMainWindow(&keyA, [&](vcl::TMessage& m) {
+        if (m.Msg == broadcast) vcl::Application->UnhookMainWindow(&keyB);
+        return false;
+    });
+    EXPECT_EQ(plat::SendMessageA(window, broadcast, 0, 0), 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c"}));
+
+    // Unhooked, nothing of theirs runs; the window answers as it always has.
+    heard.clear();
+    vcl::Application->UnhookMainWindow(&keyA);
+    vcl::Application->UnhookMainWindow(&keyC);
+    EXPECT_EQ(plat::SendMessageA(window, broadcast, 0, 0), 0);
+    EXPECT_TRUE(heard.empty());
+}
+
 TEST_F(ApplicationTest, ScreenSizeIsReadAnewAtEachUse) {
     desktop.SetScreenSize(800, 600);
     EXPECT_EQ(vcl::Screen->Width(), 800);
