@@ -202,8 +202,9 @@ void TTaskTray::TryReAdd() {
         StopReAdding();
     } catch (const vcl::EInvalidOperation&) {
         const bool firstRefusal = FReAddsLeft == TaskTray::kReAddAttempts - 1;
-        const bool again = FReAddsLeft > 0 &&
-                           (!firstRefusal || plat::SetTimer(vcl::Application->Handle(), ReAddTimerId(), TaskTray::kReAddInterval) != 0);
+        const bool again =
+            FReAddsLeft > 0 &&
+            (!firstRefusal || plat::SetTimer(vcl::Application->Handle(), ReAddTimerId(), TaskTray::kReAddInterval) != 0);
         if (!again) {
             // Given up: said once, in the error box, and the program runs on.
             StopReAdding();

@@ -79,13 +79,15 @@ plat::Hwnd TApplication::Handle() {
 
 void TApplication::WindowMessage(plat::Hwnd hwnd, TMessage& Message) {
     if (Message.Msg == plat::kWmNcCreate) handle_ = hwnd;
-    // A copy: a hook may add or remove hooks while it runs. One removed by an
-    // earlier hook of this message is not asked.
-    const std::vector<Hook> hooks = hooks_;
-    for (const Hook& hook : hooks) {
-        const bool stillHooked =
-            std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.call == hook.call; });
-        if (stillHooked && (*hook.call)(Message)) return;
+    if (!hooks_.empty()) {
+        // A copy: a hook may add or remove hooks while it runs. One removed by
+        // an earlier hook of this message is not asked.
+        const std::vector<Hook> hooks = hooks_;
+        for (const Hook& hook : hooks) {
+            const bool stillHooked =
+                std::any_of(hooks_.begin(), hooks_.end(), [&](const Hook& h) { return h.call == hook.call; });
+            if (stillHooked && (*hook.call)(Message)) return;
+        }
     }
     Message.Result = WndProc(Message.Msg, Message.WParam, Message.LParam);
 }
